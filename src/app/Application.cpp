@@ -1,0 +1,39 @@
+#include "Application.h"
+
+#include "Prompts.h"
+#include "bank/BankError.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <unistd.h>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("mingtu"));
+    // Standard dialog texts in Chinese.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+void Application::prepareEnvironment() {
+    // The browser's sandbox refuses to run for the administrator; the program is a local
+    // viewer of its own pages, so it runs without it there.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const BankError& e) {
+        if (m_prompts)
+            m_prompts->error(e.message());
+    } catch (const std::exception& e) {
+        if (m_prompts)
+            m_prompts->error(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

@@ -1,0 +1,641 @@
+#include "MainWindow.h"
+
+#include "PictureButton.h"
+#include "PictureCache.h"
+#include "ProgramFolder.h"
+#include "Prompts.h"
+#include "bank/Bank.h"
+#include "bank/BankError.h"
+#include "pages/BrowserPage.h"
+#include "pages/ChapterPageBuilder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <QWindow>
+
+namespace {
+// Sizes of the window design.
+constexpr int kFrame = 3;
+constexpr int kClientWidth = 1001;
+constexpr int kClientHeight = 545;
+constexpr int kTitleHeight = 25;
+constexpr int kCommandHeight = 64;
+constexpr int kTreeWidth = 257;
+constexpr int kCaptionHeight = 30;
+constexpr int kPageBarHeight = 31;
+constexpr int kStatusHeight = 19;
+const QColor kFrameColour(0, 134, 143);
+
+const QString kServiceLine = QStringLiteral(
+    "客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn　　工作时间：周一至周六 8:30-20:00");
+
+// A picture stretched over the whole widget, letting the mouse through to its parent.
+QLabel* backgroundPicture(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(PictureCache::get(name));
+    label->setScaledContents(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->lower();
+    return label;
+}
+
+// Keeps a background picture the size of its parent.
+class FillParent : public QObject {
+public:
+    FillParent(QWidget* child) : QObject(child), m_child(child) {
+        child->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_child->setGeometry(m_child->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* m_child;
+};
+
+void fill(QWidget* child) {
+    new FillParent(child);
+}
+}  // namespace
+
+MainWindow::MainWindow(Bank& bank, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bank(bank), m_prompts(prompts) {
+    setObjectName(QStringLiteral("TForm10"));
+    setWindowTitle(QStringLiteral("明途题苑"));
+    buildLayout();
+    creationStep();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------------------------------
+// Layout
+
+void MainWindow::buildLayout() {
+    setAutoFillBackground(true);
+    QPalette frame = palette();
+    frame.setColor(QPalette::Window, kFrameColour);
+    setPalette(frame);
+    resize(kClientWidth + 2 * kFrame, kClientHeight + 2 * kFrame);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kFrame, kFrame, kFrame, kFrame);
+    outer->setSpacing(0);
+    outer->addWidget(buildTitleBar());
+    outer->addWidget(buildCommandBar());
+
+    auto* client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    QPalette white = client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    client->setPalette(white);
+    auto* body = new QSplitter(Qt::Horizontal, client);
+    body->setHandleWidth(1);
+    body->setChildrenCollapsible(false);
+    body->addWidget(buildLeftPanel());
+    body->addWidget(buildPageArea());
+    body->setStretchFactor(1, 1);
+    body->setSizes({kTreeWidth, kClientWidth - kTreeWidth - 1});
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    clientLayout->addWidget(body, 1);
+    clientLayout->addWidget(buildStatusBar());
+    outer->addWidget(client, 1);
+
+    reportMissingPictures();
+}
+
+PictureButton* MainWindow::addButton(QWidget* parent, const QString& objectName,
+                                     const QString& caption, const QString& pictureBase,
+                                     const QString& extension, QSize size, bool pressedIsNormal) {
+    // The design names some siblings in another letter case (kstk-1 beside KSTK-2).
+    const QString base = QStringLiteral("/tp/") + pictureBase;
+    const QString normal = (pictureBase == QLatin1String("KSTK") ? QStringLiteral("/tp/kstk") : base) +
+                           QStringLiteral("-1.") + extension;
+    const PictureButton::Pictures pictures{
+        normal, base + QStringLiteral("-2.") + extension,
+        pressedIsNormal ? normal : base + QStringLiteral("-3.") + extension};
+    auto* button = new PictureButton(objectName, caption, pictures, size, parent);
+    connect(button, &PictureButton::pictureMissing, this, &MainWindow::reportMissingPictures);
+    m_buttons.insert(objectName, button);
+    return button;
+}
+
+QWidget* MainWindow::buildTitleBar() {
+    m_titleBar = new QWidget(this);
+    m_titleBar->setObjectName(QStringLiteral("titleBar"));
+    m_titleBar->setFixedHeight(kTitleHeight);
+    m_titleBar->installEventFilter(this);
+    fill(backgroundPicture(m_titleBar, QStringLiteral("/tp/titleband.jpg")));
+
+    m_titleLabel = new QLabel(QStringLiteral("明途题苑 中级职称"), m_titleBar);
+    m_titleLabel->setObjectName(QStringLiteral("Label4"));
+    QFont titleFont(QStringLiteral("AR PL UKai CN"));
+    titleFont.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("AR PL UKai CN"),
+                           QStringLiteral("AR PL UKai TW"), QStringLiteral("Noto Serif CJK SC")});
+    titleFont.setPixelSize(17);
+    titleFont.setBold(true);
+    m_titleLabel->setFont(titleFont);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_titleLabel->move(15, 5);
+    m_titleLabel->setFixedHeight(kTitleHeight - 5);
+    m_titleLabel->setMinimumWidth(400);
+
+    addButton(m_titleBar, QStringLiteral("NewImage9"), QStringLiteral("最小化"), QStringLiteral("MinBtn"),
+              QStringLiteral("bmp"), {31, 33});
+    addButton(m_titleBar, QStringLiteral("NewImage8"), QStringLiteral("最大化"), QStringLiteral("MaxBtn"),
+              QStringLiteral("bmp"), {31, 33});
+    addButton(m_titleBar, QStringLiteral("NewImage19"), QStringLiteral("还原"), QStringLiteral("resBtn"),
+              QStringLiteral("bmp"), {31, 33})
+        ->hide();
+    addButton(m_titleBar, QStringLiteral("NewImage7"), QStringLiteral("关闭"), QStringLiteral("CloseBtn"),
+              QStringLiteral("bmp"), {45, 33});
+    connect(button(QStringLiteral("NewImage9")), &QAbstractButton::clicked, this,
+            &QWidget::showMinimized);
+    connect(button(QStringLiteral("NewImage8")), &QAbstractButton::clicked, this,
+            &MainWindow::toggleMaximized);
+    connect(button(QStringLiteral("NewImage19")), &QAbstractButton::clicked, this,
+            &MainWindow::toggleMaximized);
+    connect(button(QStringLiteral("NewImage7")), &QAbstractButton::clicked, this,
+            &MainWindow::confirmExit);
+    placeTitleButtons();
+    return m_titleBar;
+}
+
+void MainWindow::placeTitleButtons() {
+    // Design places: 911, 940, 969 in the 1001-pixel window; their distance from the right
+    // edge stays the same when the window is wider. Maximised, they follow the screen width.
+    const int width = m_titleBar->width() > 0 ? m_titleBar->width() : kClientWidth;
+    const bool maximized = isMaximized();
+    const int right = maximized ? width + 6 : width;
+    button(QStringLiteral("NewImage9"))->move(maximized ? right - 110 : right - kClientWidth + 911, -2);
+    button(QStringLiteral("NewImage8"))->move(right - kClientWidth + 940, -2);
+    button(QStringLiteral("NewImage19"))->move(maximized ? right - 75 : right - kClientWidth + 940, -2);
+    button(QStringLiteral("NewImage7"))->move(maximized ? right - 47 : right - kClientWidth + 969, -2);
+}
+
+QWidget* MainWindow::buildCommandBar() {
+    m_commandBar = new QWidget(this);
+    m_commandBar->setObjectName(QStringLiteral("commandBar"));
+    m_commandBar->setFixedHeight(kCommandHeight);
+    auto* layout = new QHBoxLayout(m_commandBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    struct Command {
+        const char* name;
+        const char* caption;
+        const char* picture;
+    };
+    static const Command commands[] = {
+        {"gjst", "考试题库", "KSTK"},       {"NewImage1", "我的收藏", "wdsc"},
+        {"rjdh", "人机对话", "rjdh"},       {"NewImage6", "模拟考场", "mnkc"},
+        {"NewImage20", "错题题库", "cttk"}, {"NewImage4", "数据备份", "sjbf"},
+        {"NewImage2", "数据还原", "sjhy"},  {"rjsj", "软件升级", "rjsj"},
+        {"zxkf", "在线客服", "zxkf"},       {"zxsc", "在线商城", "zxsc"},
+        {"sybz", "使用帮助", "sybz"},
+    };
+    for (const Command& c : commands) {
+        const QString name = QString::fromLatin1(c.name);
+        PictureButton* b = addButton(m_commandBar, name, QString::fromUtf8(c.caption),
+                                     QString::fromLatin1(c.picture), QStringLiteral("jpg"),
+                                     {name == QLatin1String("gjst") ? 63 : 58, kCommandHeight},
+                                     name == QLatin1String("NewImage2"));
+        layout->addWidget(b);
+    }
+    connect(button(QStringLiteral("gjst")), &QAbstractButton::clicked, this,
+            &MainWindow::exerciseSetSwitch);
+
+    // The filler: a band with the product logo at its right end, and the logo picture at
+    // its left edge.
+    auto* filler = new QWidget(m_commandBar);
+    filler->setObjectName(QStringLiteral("commandFiller"));
+    // The band keeps its scale and shows its right end, where the product logo is.
+    QLabel* band = backgroundPicture(filler, QStringLiteral("/tp/banner.jpg"));
+    band->setScaledContents(false);
+    band->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fill(band);
+    m_logo = new QLabel(filler);
+    m_logo->setPixmap(PictureCache::get(QStringLiteral("/tp/logo.png")));
+    m_logo->setGeometry(-10, (kCommandHeight - 56) / 2, 206, 56);
+    m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(filler, 1);
+    return m_commandBar;
+}
+
+QWidget* MainWindow::buildLeftPanel() {
+    m_leftPanel = new QWidget(this);
+    m_leftPanel->setObjectName(QStringLiteral("leftPanel"));
+    m_leftPanel->setMinimumWidth(160);
+    auto* layout = new QVBoxLayout(m_leftPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* caption = new QWidget(m_leftPanel);
+    caption->setFixedHeight(kCaptionHeight);
+    // Panel6's caption is the view mode; the picture and Label3 cover it.
+    m_panel6 = new QLabel(kStartCaption, caption);
+    m_panel6->setObjectName(QStringLiteral("Panel6"));
+    m_panel6->setGeometry(0, 0, kTreeWidth, kCaptionHeight);
+    m_panel6->hide();
+    fill(backgroundPicture(caption, QStringLiteral("/tp/caption.jpg")));
+    m_label3 = new QLabel(kExerciseSetCaption, caption);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    QFont labelFont;
+    labelFont.setFamilies({QStringLiteral("仿宋_GB2312"), QStringLiteral("AR PL UKai CN"),
+                           QStringLiteral("Noto Serif CJK SC")});
+    labelFont.setPixelSize(19);
+    labelFont.setBold(true);
+    m_label3->setFont(labelFont);
+    m_label3->setStyleSheet(QStringLiteral("color: #1646b4; background: transparent;"));
+    m_label3->setAlignment(Qt::AlignCenter);
+    fill(m_label3);
+    layout->addWidget(caption);
+
+    m_tree = new QTreeWidget(m_leftPanel);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setIndentation(23);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setItemsExpandable(true);
+    m_tree->setExpandsOnDoubleClick(false);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    QFont treeFont;
+    treeFont.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                          QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    treeFont.setPixelSize(14);
+    m_tree->setFont(treeFont);
+    // The selection keeps its colour when the tree loses the focus.
+    m_tree->setStyleSheet(QStringLiteral(
+        "QTreeWidget { background: rgb(232,239,249); border: none; }"
+        "QTreeWidget::item { padding: 2px 0; color: #10233d; }"
+        "QTreeWidget::item:selected, QTreeWidget::item:selected:!active"
+        " { background: #00868f; color: white; }"
+        "QTreeWidget::branch { image: none; border-image: none; }"));
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this] { treeClick(); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                // Single expand: the branch left behind closes, the one selected opens.
+                if (previous) {
+                    bool ancestor = false;
+                    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
+                        ancestor = ancestor || p == previous;
+                    if (!ancestor && previous != current)
+                        previous->setExpanded(false);
+                }
+                if (current)
+                    current->setExpanded(true);
+            });
+    layout->addWidget(m_tree, 1);
+    return m_leftPanel;
+}
+
+QWidget* MainWindow::buildPageArea() {
+    auto* area = new QWidget(this);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_pageBar = new QWidget(area);
+    m_pageBar->setObjectName(QStringLiteral("pageBar"));
+    m_pageBar->setFixedHeight(kPageBarHeight);
+    fill(backgroundPicture(m_pageBar, QStringLiteral("/tp/pagebar.jpg")));
+    struct Command {
+        const char* name;
+        const char* caption;
+        const char* picture;
+        int left;
+        int width;
+        bool visible;
+    };
+    static const Command commands[] = {
+        {"NewImage10", "显示答案", "xsda", 30, 95, true},
+        {"NewImage16", "隐藏答案", "ycda", 29, 95, false},
+        {"NewImage11", "重新答题", "cxdt", 150, 95, true},
+        {"NewImage12", "提交试卷", "tjsj", 270, 95, true},
+        {"NewImage14", "放大", "da", 466, 76, true},
+        {"NewImage15", "缩小", "xiao", 561, 76, true},
+        {"NewImage17", "全屏", "qpxs", 648, 76, true},
+        {"NewImage18", "退出", "ckxs", 649, 76, false},
+    };
+    for (const Command& c : commands) {
+        PictureButton* b = addButton(m_pageBar, QString::fromLatin1(c.name),
+                                     QString::fromUtf8(c.caption), QString::fromLatin1(c.picture),
+                                     QStringLiteral("bmp"), {c.width, 25});
+        b->move(c.left, 3);
+        b->setVisible(c.visible);
+    }
+    layout->addWidget(m_pageBar);
+
+    m_view = new QWebEngineView(area);
+    m_view->setObjectName(QStringLiteral("WebBrowser1"));
+    m_page = new BrowserPage(m_view);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    layout->addWidget(m_view, 1);
+    return area;
+}
+
+QWidget* MainWindow::buildStatusBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(kStatusHeight);
+    bar->setStyleSheet(QStringLiteral(
+        "QWidget#StatusBar1 { background: #eef3f6; border-top: 1px solid #c7d3da; }"
+        "QLabel { color: #27414d; font-size: 12px; border-right: 1px solid #c7d3da;"
+        " padding: 0 4px; }"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int widths[] = {255, 800, 50};
+    const QString texts[] = {QStringLiteral("试题量：XXX"), kServiceLine, QString()};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanels[i] = new QLabel(texts[i], bar);
+        m_statusPanels[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
+        m_statusPanels[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        if (i < 2)
+            m_statusPanels[i]->setFixedWidth(widths[i]);
+        m_statusPanels[i]->setMinimumWidth(i < 2 ? 0 : widths[i]);
+        layout->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
+    }
+    return bar;
+}
+
+PictureButton* MainWindow::button(const QString& objectName) const {
+    return m_buttons.value(objectName);
+}
+
+void MainWindow::reportMissingPictures() {
+    const QStringList missing = PictureCache::takeNewlyMissing();
+    if (missing.isEmpty())
+        return;
+    // Told once per picture; the button keeps the picture it had.
+    QTimer::singleShot(0, this, [this, missing] {
+        m_prompts.error(QStringLiteral("无法读取界面图片：\n") + missing.join(QLatin1Char('\n')));
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifecycle
+
+void MainWindow::creationStep() {
+    if (!isMaximized()) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move(screen.width() / 2 - 512, screen.height() / 2 - 384);
+    }
+    m_linkHandled = false;
+    m_pageReady = false;
+    // A bank that cannot be opened leaves the designed texts; the show step then reports
+    // the reason when it builds the tree.
+    try {
+        m_bank.open(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
+        QSqlQuery subject = m_bank.exec(QStringLiteral("select ID, mz from kemu order by rowid"));
+        QString subjectName;
+        if (subject.next()) {
+            subjectName = Bank::text(subject, 0);
+            m_subjectKey = Bank::text(subject, 1);
+        }
+        m_titleLabel->setText(m_titleLabel->text() + QStringLiteral("  ") + subjectName);
+        QSqlQuery count = m_bank.exec(QStringLiteral("select kemugeshu from geshu order by rowid"));
+        if (count.next())
+            m_statusPanels[0]->setText(QStringLiteral("试题量：") + Bank::text(count, 0));
+    } catch (const BankError&) {
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    showStep();
+    // The first page comes once the window is on screen and the event loop runs.
+    QTimer::singleShot(0, this, &MainWindow::activationStep);
+}
+
+void MainWindow::showStep() {
+    m_examEntry = false;
+    m_fullScreen = false;
+    m_savedAnchorX = m_anchorX;
+    m_statusPanels[2]->setText(QStringLiteral("现在的日期和时间是： ") +
+                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    buildTree();
+}
+
+void MainWindow::activationStep() {
+    if (m_linkHandled) {
+        m_linkHandled = false;
+        return;
+    }
+    if (m_anchorX != m_savedAnchorX)
+        return;
+    m_tree->expandAll();
+    selectPosition(2);
+    m_textSizeCounter = 2;
+    m_linkHandled = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_bank.close();
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree
+
+ViewMode MainWindow::viewMode() const {
+    return viewModeFromCaption(m_panel6->text());
+}
+
+QString MainWindow::viewCaption() const {
+    return m_label3->text();
+}
+
+void MainWindow::buildTree() {
+    m_tree->clear();
+    m_items.clear();
+    m_lastSelected = nullptr;
+    QString failure;
+    try {
+        m_chapterTree.build(m_bank, viewMode());
+    } catch (const BankError& e) {
+        failure = e.message();  // the nodes read so far stay in the tree
+    }
+    const QList<ChapterTree::Node>& nodes = m_chapterTree.nodes();
+    m_items.reserve(nodes.size());
+    for (int position = 0; position < nodes.size(); ++position) {
+        const ChapterTree::Node& node = nodes.at(position);
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(m_tree)
+                                                : new QTreeWidgetItem(m_items.at(node.parent));
+        item->setText(0, node.name);
+        item->setData(0, Qt::UserRole, position);
+        m_items.append(item);
+    }
+    m_nodeMap = m_chapterTree.nodeMap();
+    if (!failure.isEmpty())
+        m_prompts.error(failure);
+}
+
+QTreeWidgetItem* MainWindow::itemAt(int position) const {
+    return position >= 0 && position < m_items.size() ? m_items.at(position) : nullptr;
+}
+
+int MainWindow::positionOf(QTreeWidgetItem* item) const {
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void MainWindow::selectPosition(int position) {
+    QTreeWidgetItem* item = itemAt(position);
+    if (!item)
+        return;  // a tree of fewer nodes: no page, no message
+    m_tree->setCurrentItem(item);
+    treeClick();
+}
+
+void MainWindow::treeClick() {
+    if (m_busy)
+        return;
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item)
+        return;
+    int level = 0;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++level;
+    const bool leaf = item->childCount() == 0;
+    if (leaf && level == 1) {
+        m_prompts.notice(QStringLiteral("本章节无试题!"));
+        return;
+    }
+    m_pageReady = false;
+    showAnswerButtons();
+    m_numbering.reset();
+    if (leaf && level == 2)
+        buildChapterPage(m_nodeMap.value(positionOf(item)));
+    m_pageReady = true;
+}
+
+void MainWindow::showAnswerButtons() {
+    button(QStringLiteral("NewImage16"))->hide();
+    button(QStringLiteral("NewImage10"))->show();
+}
+
+void MainWindow::buildChapterPage(int chapterId) {
+    m_busy = true;
+    // The host page loads while the bank is read.
+    m_page->startHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    ChapterPageBuilder::Page page;
+    try {
+        ChapterPageBuilder(m_bank).build(chapterId, viewMode(), m_numbering, page);
+    } catch (const BankError&) {
+        // The page keeps what was built before the error.
+    }
+    if (!page.chapterId.isEmpty())
+        m_currentChapterId = page.chapterId;
+    if (m_page->waitForLoad()) {
+        m_page->appendFragments(page.fragments);
+        m_page->setTextSizeLevel(1);
+    }
+    m_busy = false;
+    ++m_pagesBuilt;
+    emit pageBuilt();
+}
+
+void MainWindow::exerciseSetSwitch() {
+    if (m_busy)
+        return;
+    m_linkHandled = false;
+    showAnswerButtons();
+    if (m_anchorX != m_savedAnchorX)
+        m_anchorX -= kTreeWidth;
+    for (const char* name : {"NewImage10", "NewImage11", "NewImage12"})
+        button(QString::fromLatin1(name))->show();
+    m_leftPanel->show();
+    m_panel6->setText(kExerciseSetCaption);
+    m_label3->setText(kExerciseSetCaption);
+    showStep();
+    activationStep();
+    m_tree->expandAll();
+}
+
+// ---------------------------------------------------------------------------------------
+// Chrome
+
+void MainWindow::toggleMaximized() {
+    if (isMaximized()) {
+        button(QStringLiteral("NewImage8"))->show();
+        button(QStringLiteral("NewImage19"))->hide();
+        showNormal();
+        m_anchorX = 488;
+        m_logo->move(-10, m_logo->y());
+    } else {
+        const int before = width();
+        button(QStringLiteral("NewImage8"))->hide();
+        button(QStringLiteral("NewImage19"))->show();
+        showMaximized();
+        m_anchorX = screen()->geometry().width() - 560;
+        m_logo->move(width() - before - 10, m_logo->y());
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        QTimer::singleShot(0, this, &MainWindow::placeTitleButtons);
+    QWidget::changeEvent(event);
+}
+
+void MainWindow::confirmExit() {
+    if (m_prompts.ask(QStringLiteral("提示"), QStringLiteral("确定退出系统？"),
+                      Prompts::Buttons::OkCancel)) {
+        m_bank.close();
+        QApplication::quit();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_tree && watched == m_tree->viewport() && m_busy) {
+        // While a page is being built, clicks in the tree are ignored rather than queued.
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                break;
+        }
+    }
+    if (watched == m_titleBar && m_titleBar) {
+        if (event->type() == QEvent::Resize)
+            placeTitleButtons();
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            // The bar's free area moves the window through the window system's own move.
+            if (mouse->button() == Qt::LeftButton && windowHandle() && !isMaximized())
+                windowHandle()->startSystemMove();
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            toggleMaximized();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ChapterTree.h"
+#include "ViewMode.h"
+#include "pages/PageNumbering.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class Bank;
+class BrowserPage;
+class PictureButton;
+class Prompts;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWebEngineView;
+
+// The main window: its own title bar, the command toolbar, the chapter tree on the left and
+// the practice page on the right. It keeps the state the commands share (node map, current
+// chapter, view mode, page flags) and runs the four steps of its life: creation, show,
+// activation and close.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(Bank& bank, Prompts& prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Lifecycle steps; the view switches call showStep() and activationStep() directly.
+    void showStep();
+    void activationStep();
+
+    // Tree commands.
+    void buildTree();
+    void treeClick();
+    void exerciseSetSwitch();
+
+    ViewMode viewMode() const;
+    QString viewCaption() const;
+    const QList<int>& nodeMap() const { return m_nodeMap; }
+    QString currentChapterId() const { return m_currentChapterId; }
+    bool pageReady() const { return m_pageReady; }
+    bool busy() const { return m_busy; }
+    int pagesBuilt() const { return m_pagesBuilt; }
+    QString subjectKey() const { return m_subjectKey; }
+    QTreeWidget* tree() const { return m_tree; }
+    BrowserPage* page() const { return m_page; }
+    PictureButton* button(const QString& objectName) const;
+
+signals:
+    // A chapter page has been built and is on screen (tests and benchmarks wait for it).
+    void pageBuilt();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void creationStep();
+    void buildLayout();
+    QWidget* buildTitleBar();
+    QWidget* buildCommandBar();
+    QWidget* buildLeftPanel();
+    QWidget* buildPageArea();
+    QWidget* buildStatusBar();
+    PictureButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
+                             const QString& pictureBase, const QString& extension, QSize size,
+                             bool pressedIsNormal = false);
+    void placeTitleButtons();
+    void toggleMaximized();
+    void confirmExit();
+    void showAnswerButtons();
+    void selectPosition(int position);
+    void buildChapterPage(int chapterId);
+    void reportMissingPictures();
+    QTreeWidgetItem* itemAt(int position) const;
+    int positionOf(QTreeWidgetItem* item) const;
+
+    Bank& m_bank;
+    Prompts& m_prompts;
+
+    // State shared by the commands.
+    ChapterTree m_chapterTree;
+    QList<int> m_nodeMap;
+    QList<QTreeWidgetItem*> m_items;  // tree items by position
+    QString m_currentChapterId;
+    bool m_pageReady = false;
+    bool m_linkHandled = false;
+    int m_anchorX = -80;  // where the hidden grading button lies; the view switches compare it
+    int m_savedAnchorX = -80;
+    PageNumbering m_numbering;
+    int m_textSizeCounter = 0;
+    bool m_fullScreen = false;
+    bool m_examEntry = false;
+    bool m_busy = false;  // a page is being built: further commands are ignored
+    bool m_shownOnce = false;
+    int m_pagesBuilt = 0;
+    QString m_subjectKey;
+
+    // Widgets.
+    QWidget* m_titleBar = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QWidget* m_commandBar = nullptr;
+    QWidget* m_leftPanel = nullptr;
+    QLabel* m_panel6 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLabel* m_logo = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QWidget* m_pageBar = nullptr;
+    QWebEngineView* m_view = nullptr;
+    BrowserPage* m_page = nullptr;
+    QLabel* m_statusPanels[3] = {};
+    QHash<QString, PictureButton*> m_buttons;
+    QTreeWidgetItem* m_lastSelected = nullptr;
+};

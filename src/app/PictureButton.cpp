@@ -1,0 +1,65 @@
+#include "PictureButton.h"
+
+#include "PictureCache.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureButton::PictureButton(const QString& objectName, const QString& caption,
+                             const Pictures& pictures, QSize size, QWidget* parent)
+    : QAbstractButton(parent), m_caption(caption), m_pictures(pictures), m_size(size) {
+    setObjectName(objectName);
+    setText(caption);
+    setAccessibleName(caption);
+    setToolTip(caption);
+    setFixedSize(size);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    m_current = m_pictures.normal;
+}
+
+void PictureButton::showPicture(const QString& name) {
+    if (m_current == name)
+        return;
+    // A picture that cannot be read leaves the previous one on the button.
+    if (PictureCache::get(name).isNull()) {
+        emit pictureMissing();
+        return;
+    }
+    m_current = name;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap picture = PictureCache::get(m_current);
+    if (!picture.isNull()) {
+        painter.drawPixmap(rect(), picture);
+        return;
+    }
+    // Without its picture the button still says what it does.
+    painter.fillRect(rect(), QColor(0, 134, 143));
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+}
+
+void PictureButton::enterEvent(QEnterEvent* event) {
+    showPicture(m_pictures.hover);
+    QAbstractButton::enterEvent(event);
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event) {
+    showPicture(m_pictures.hover);
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event) {
+    showPicture(m_pictures.normal);
+    QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    showPicture(m_pictures.pressed);
+    QAbstractButton::mousePressEvent(event);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// What the tree and the chapter pages hold. The main window names the mode by the caption
+// of its left caption panel; any caption other than the two collection names means the
+// whole exercise set (the start-up caption "高 级 试 题" included).
+enum class ViewMode { ExerciseSet, Favourites, WrongQuestions };
+
+inline const QString kFavouritesCaption = QStringLiteral("收 藏 试 题");
+inline const QString kWrongQuestionsCaption = QStringLiteral("错 题 题 库");
+inline const QString kExerciseSetCaption = QStringLiteral("习 题 集");
+inline const QString kStartCaption = QStringLiteral("高 级 试 题");
+
+inline ViewMode viewModeFromCaption(const QString& caption) {
+    if (caption == kFavouritesCaption)
+        return ViewMode::Favourites;
+    if (caption == kWrongQuestionsCaption)
+        return ViewMode::WrongQuestions;
+    return ViewMode::ExerciseSet;
+}
+
+// The bank flag a collection view filters on ("scbt" or "ct"); empty for the exercise set.
+inline QString collectionFlag(ViewMode mode) {
+    switch (mode) {
+        case ViewMode::Favourites:
+            return QStringLiteral("scbt");
+        case ViewMode::WrongQuestions:
+            return QStringLiteral("ct");
+        case ViewMode::ExerciseSet:
+            break;
+    }
+    return {};
+}

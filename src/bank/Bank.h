@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// The connection to the question bank, an SQLite file. One instance serves the whole
+// user interface; every window reaches the bank through it.
+//
+// Qt SQL reports failures by return value; this class turns them into BankError so that
+// a command either runs to its end or stops with SQLite's own message.
+class Bank {
+public:
+    explicit Bank(const QString& connectionName = QStringLiteral("bank"));
+    ~Bank();
+    Bank(const Bank&) = delete;
+    Bank& operator=(const Bank&) = delete;
+
+    // Opens an existing bank file. Refuses a missing file (SQLite would silently create an
+    // empty one) and a file that is not an SQLite database.
+    void open(const QString& filePath);
+    // Creates a new, empty database file (used by the bank builder).
+    void create(const QString& filePath);
+    void close();
+    bool isOpen() const;
+    QString filePath() const { return m_path; }
+    QSqlDatabase database() const;
+
+    // Runs one statement with bound values; throws BankError on failure. The query is
+    // forward-only: walk it with next().
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // Prepares a statement for repeated use with different bound values.
+    QSqlQuery prepare(const QString& sql) const;
+    static void run(QSqlQuery& query, const QVariantList& values = {});
+
+    // The first column of the first row as an integer, or `fallback` without rows.
+    int integer(const QString& sql, const QVariantList& values = {}, int fallback = 0) const;
+
+    // A field read the way the program reads every field: as text, NULL as "".
+    static QString text(const QSqlQuery& query, int column);
+    static QString text(const QSqlQuery& query, const QString& column);
+
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    void openFile(const QString& filePath);
+
+    QString m_name;
+    QString m_path;
+    QString m_openError;  // why the last open failed, told again to whoever needs the bank
+};
+
+// All-or-nothing scope for commands that write several rows: rolls back unless committed.
+class BankTransaction {
+public:
+    explicit BankTransaction(Bank& bank) : m_bank(bank) { m_bank.begin(); }
+    ~BankTransaction() {
+        if (!m_done)
+            m_bank.rollback();
+    }
+    void commit() {
+        m_bank.commit();
+        m_done = true;
+    }
+
+private:
+    Bank& m_bank;
+    bool m_done = false;
+};

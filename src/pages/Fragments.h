@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The pieces of HTML that make up a practice page. Each is appended to the end of the host
+// page's body as it stands here, blank for blank: the host page's script, its style sheet
+// and the page commands find their elements by these exact ids, names and captions.
+// Bank text (titles, stems, options, answers, explanations) is trusted and goes in
+// unchanged, so it may carry its own HTML.
+namespace Fragments {
+
+QString typeHeading(const QString& title);
+QString headingGap();
+QString groupText(int group, const QString& content);
+QString picture(const QString& picurl);
+QString stem(const QString& questionId, int number, const QString& content);
+QString caseStem(const QString& questionId, int group, int item, const QString& content);
+QString sharedStem(int group, int item, const QString& dropDownLine);
+// The drop-down of a shared-option question offers "答案" and the first `letters` of A-O.
+QString dropDownLine(const QString& questionId, int letters, const QString& content);
+QString lineBreak();
+QString radioOption(const QString& optionId, const QString& questionId, const QString& code,
+                    const QString& content);
+QString checkBoxOption(const QString& optionId, const QString& questionId, const QString& code,
+                       const QString& content);
+QString optionLine(const QString& option);
+QString answerBlock(const QString& questionId, const QString& answer, const QString& explain,
+                    bool favourite);
+QString rule();
+
+}  // namespace Fragments

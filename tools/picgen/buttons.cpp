@@ -1,0 +1,170 @@
+#include "buttons.h"
+
+#include "theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+QImage blank(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void prepare(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+}
+
+// Pressed contents move down-right by a pixel so the button reads as pushed in.
+qreal pressOffset(ButtonState state)
+{
+    return state == ButtonState::Pressed ? 1.0 : 0.0;
+}
+
+void toolFace(QPainter& p, const QRectF& face, ButtonState state)
+{
+    if (state == ButtonState::Normal)
+        return;
+    const bool hover = state == ButtonState::Hover;
+    QLinearGradient g(face.topLeft(), face.bottomLeft());
+    g.setColorAt(0, hover ? QColor(255, 255, 255, 78) : QColor(0, 0, 0, 80));
+    g.setColorAt(1, hover ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 40));
+    p.setBrush(g);
+    p.setPen(QPen(hover ? QColor(255, 255, 255, 130) : QColor(0, 60, 66, 200), 1));
+    p.drawRoundedRect(face, 5, 5);
+    if (!hover) {
+        // Inner shadow along the top edge gives the inset look.
+        p.setPen(QPen(QColor(0, 0, 0, 70), 1));
+        p.drawLine(QPointF(face.left() + 4, face.top() + 1.5), QPointF(face.right() - 4, face.top() + 1.5));
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.drawLine(QPointF(face.left() + 4, face.bottom() + 1), QPointF(face.right() - 4, face.bottom() + 1));
+    }
+}
+
+void pageFace(QPainter& p, const QRectF& face, ButtonState state)
+{
+    QLinearGradient g(face.topLeft(), face.bottomLeft());
+    QColor border;
+    switch (state) {
+    case ButtonState::Normal:
+        g.setColorAt(0, QColor(255, 255, 255));
+        g.setColorAt(1, QColor(234, 240, 245));
+        border = QColor(176, 194, 208);
+        break;
+    case ButtonState::Hover:
+        g.setColorAt(0, QColor(246, 254, 254));
+        g.setColorAt(1, QColor(212, 238, 240));
+        border = Theme::frameTeal;
+        break;
+    case ButtonState::Pressed:
+        g.setColorAt(0, QColor(190, 214, 220));
+        g.setColorAt(1, QColor(214, 230, 235));
+        border = QColor(0, 100, 108);
+        break;
+    }
+    p.setBrush(g);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(face, 4, 4);
+    if (state == ButtonState::Pressed) {
+        p.setPen(QPen(QColor(0, 0, 0, 45), 1));
+        p.drawLine(QPointF(face.left() + 3, face.top() + 1.5), QPointF(face.right() - 3, face.top() + 1.5));
+    }
+}
+
+void titleSymbol(QPainter& p, TitleSymbol symbol, QPointF c)
+{
+    // Integer centre plus half a pixel keeps one-pixel strokes crisp.
+    const qreal x = std::floor(c.x()) + 0.5;
+    const qreal y = std::floor(c.y()) + 0.5;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    switch (symbol) {
+    case TitleSymbol::Minimise:
+        p.drawLine(QPointF(x - 5, y), QPointF(x + 5, y));
+        break;
+    case TitleSymbol::Maximise:
+        p.drawRect(QRectF(x - 5, y - 5, 10, 10));
+        break;
+    case TitleSymbol::Restore:
+        p.drawRect(QRectF(x - 5, y - 3, 8, 8));
+        p.drawPolyline(QPolygonF{{x - 3, y - 3}, {x - 3, y - 5}, {x + 5, y - 5}, {x + 5, y + 3}, {x + 3, y + 3}});
+        break;
+    case TitleSymbol::Close:
+        p.setPen(QPen(Qt::white, 1.25, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x - 5.5, y - 5.5), QPointF(x + 5.5, y + 5.5));
+        p.drawLine(QPointF(x + 5.5, y - 5.5), QPointF(x - 5.5, y + 5.5));
+        break;
+    }
+}
+
+} // namespace
+
+QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state)
+{
+    QImage image = blank(size);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF all(QPointF(0, 0), QSizeF(size));
+    Theme::paintToolbarBand(p, all);
+    toolFace(p, all.adjusted(1.5, 1.5, -1.5, -2.5), state);
+
+    const qreal off = pressOffset(state);
+    const IconInk ink{state == ButtonState::Normal ? QColor(238, 250, 250) : QColor(Qt::white),
+                      Theme::gold, Theme::coral, Theme::darkTeal, 1.8};
+    drawIcon(p, icon, QRectF((size.width() - 28) / 2.0 + off, 7 + off, 28, 28), ink);
+
+    p.setFont(Theme::font(12));
+    const QRectF textBox(off, 40 + off, size.width(), 17);
+    p.setPen(QColor(0, 60, 66, 150));
+    p.drawText(textBox.translated(0, 1), Qt::AlignHCenter | Qt::AlignVCenter, caption);
+    p.setPen(Qt::white);
+    p.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter, caption);
+    return image;
+}
+
+QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state)
+{
+    QImage image = blank(size);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF all(QPointF(0, 0), QSizeF(size));
+    Theme::paintTitleBand(p, all);
+    if (symbol == TitleSymbol::Close && state != ButtonState::Normal)
+        p.fillRect(all, state == ButtonState::Hover ? QColor(232, 17, 35) : QColor(170, 12, 26));
+    else if (state == ButtonState::Hover)
+        p.fillRect(all, QColor(255, 255, 255, 48));
+    else if (state == ButtonState::Pressed)
+        p.fillRect(all, QColor(0, 0, 0, 60));
+
+    const qreal off = pressOffset(state);
+    titleSymbol(p, symbol, QPointF(size.width() / 2.0 + off, size.height() / 2.0 + off));
+    return image;
+}
+
+QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState state)
+{
+    QImage image = blank(size);
+    QPainter p(&image);
+    prepare(p);
+    // The page bar is 31 high and the button sits centred in it.
+    const qreal barOffset = (31 - size.height()) / 2.0;
+    Theme::paintPageBar(p, QRectF(0, -barOffset, size.width(), 31));
+    pageFace(p, QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), state);
+
+    const qreal off = pressOffset(state);
+    const qreal iconSize = 16;
+    const QRectF iconBox(8 + off, (size.height() - iconSize) / 2.0 + off, iconSize, iconSize);
+    const IconInk ink{QColor(0, 98, 106), Theme::frameTeal, QColor(214, 64, 52), Qt::white, 1.9};
+    drawIcon(p, icon, iconBox, ink);
+
+    p.setFont(Theme::font(13));
+    p.setPen(state == ButtonState::Hover ? QColor(0, 84, 92) : Theme::ink);
+    const QRectF textBox(iconBox.right() + 3, off, size.width() - iconBox.right() - 3 - 6, size.height());
+    p.drawText(textBox, Qt::AlignCenter, caption);
+    return image;
+}

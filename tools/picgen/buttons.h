@@ -1,0 +1,19 @@
+#pragma once
+
+#include "icons.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+enum class ButtonState { Normal, Hover, Pressed };
+enum class TitleSymbol { Minimise, Maximise, Restore, Close };
+
+// Command toolbar button: icon above a white caption on the teal toolbar band.
+QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state);
+
+// Window title-bar button: a thin white symbol on the teal title band.
+QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state);
+
+// Page toolbar button: small icon and dark caption on a light rounded face.
+QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState state);

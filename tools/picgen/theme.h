@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+
+class QPainter;
+
+// Colours, bands and the caption font shared by every interface picture, so
+// that buttons drawn on their own line up seamlessly with the bands behind them.
+namespace Theme {
+
+// The window frame colour; everything teal is derived from it.
+inline const QColor frameTeal{0, 134, 143};
+inline const QColor darkTeal{0, 96, 104};
+inline const QColor gold{255, 204, 77};
+inline const QColor coral{255, 107, 91};
+inline const QColor ink{38, 50, 56};
+
+// Preferred CJK family first; the rest are fallbacks tried in order.
+QFont font(int pixelSize, bool bold = true);
+
+// Makes sure a Simplified Chinese font is usable even on platforms whose font
+// database does not read the system fonts, by loading well-known font files.
+// Returns false when no font can draw Simplified Chinese.
+bool ensureChineseFont();
+bool hasPreferredFont();
+
+// The bands are painted over the given rectangle; a button that sits inside a
+// band passes the band's rectangle in its own coordinates so the colours match.
+void paintTitleBand(QPainter& p, const QRectF& band);
+void paintToolbarBand(QPainter& p, const QRectF& band);
+void paintPageBar(QPainter& p, const QRectF& band);
+
+} // namespace Theme
