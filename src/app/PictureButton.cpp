@@ -17,6 +17,8 @@ PictureButton::PictureButton(const QString& objectName, const QString& caption,
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     m_current = m_pictures.normal;
+    // The normal picture belongs to the window's design: read it now, not at first paint.
+    PictureCache::get(m_current);
 }
 
 void PictureButton::showPicture(const QString& name) {

@@ -16,6 +16,28 @@ void duplicateIds(const Bank& bank, const QString& table, QStringList& problems)
                         .arg(table, Bank::text(q, 0), Bank::text(q, 1));
 }
 
+// Keys are looked up by number ("parentid=12"); a key column without integer affinity holds
+// "12" as text, which never equals 12, and its rows silently vanish from the pages.
+void keyTypes(const Bank& bank, QStringList& problems) {
+    static const QList<std::pair<const char*, QStringList>> keys = {
+        {"tree", {"id", "parentid", "code"}},
+        {"qtype", {"id"}},
+        {"readtext", {"id", "treeid", "qtypeid"}},
+        {"question", {"id", "readtextid"}},
+        {"opinion", {"id", "questionid"}},
+    };
+    for (const auto& [table, columns] : keys) {
+        QSqlQuery info = bank.exec(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(table)));
+        while (info.next()) {
+            const QString column = info.value(1).toString();
+            if (columns.contains(column, Qt::CaseInsensitive) &&
+                !info.value(2).toString().contains(QLatin1String("INT"), Qt::CaseInsensitive))
+                problems << QStringLiteral("%1.%2: declared \"%3\", needs INTEGER")
+                                .arg(QLatin1String(table), column, info.value(2).toString());
+        }
+    }
+}
+
 QString letters(int count) {
     QString result;
     for (int i = 0; i < count && i < 15; ++i)
@@ -31,6 +53,7 @@ QStringList BankChecker::check(const Bank& bank) {
 
     for (const char* table : {"tree", "qtype", "readtext", "question", "opinion"})
         duplicateIds(bank, QString::fromLatin1(table), problems);
+    keyTypes(bank, problems);
 
     // Type codes decide the page layout; anything outside 1-9 renders no stem.
     QHash<int, int> typeCodes;

@@ -1,0 +1,190 @@
+#include "TestSupport.h"
+#include "app/Application.h"
+#include "bank/Bank.h"
+#include "pages/BrowserPage.h"
+#include "pages/ChapterPageBuilder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace {
+const char* const kPage = R"(
+[part] P
+[section] S
+[chapter] C
+[group 3]
+q: 单选<sub>2</sub>
+pic: pic/none.png
+A: 甲
+B: 乙
+answer: B
+explain: 解析
+[group 6]
+q: 多选
+A: 甲
+B: 乙
+C: 丙
+answer: AC
+explain: 解析
+[group 11 opnum=4]
+text: A．一<br>B．二<br>C．三<br>D．四
+q: 配伍
+answer: D
+explain: 解析
+)";
+}  // namespace
+
+// The practice page in the real browser: the fragments land where the commands look for
+// them, and the host page's buttons work as a candidate uses them.
+class TestBrowserPage : public QObject {
+    Q_OBJECT
+private:
+    QString js(const QString& script) { return m_page->runScript(script).toString(); }
+    // Clicks an element the way a candidate does: with the mouse, at its place on screen.
+    void mouseClick(const QString& elementId) {
+        const QString rect = js(QStringLiteral(
+            "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
+            "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+            "Math.round(r.top+r.height/2);})()").arg(elementId));
+        const QStringList xy = rect.split(',');
+        QVERIFY2(xy.size() == 2, qPrintable(rect));
+        QWidget* target = m_view->focusProxy();
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        TestSupport::makeProgramFolder(m_dir, QString::fromUtf8(kPage));
+        m_bank.open(m_dir.filePath(QStringLiteral("Data/med.mdb")));
+        PageNumbering numbering;
+        ChapterPageBuilder(m_bank).build(3, ViewMode::ExerciseSet, numbering, m_built);
+
+        m_view = new QWebEngineView;
+        m_page = new BrowserPage(m_view);
+        m_view->setPage(m_page);
+        m_view->resize(900, 700);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    }
+    void cleanupTestCase() { delete m_view; }
+
+    void oneCallEqualsOneAppendPerFragment() {
+        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        for (const QString& fragment : m_built.fragments)
+            m_page->runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1)")
+                                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{fragment})
+                                                             .toJson(QJsonDocument::Compact))
+                                           .mid(1)
+                                           .chopped(1)));
+        const QString oneByOne = js(QStringLiteral("document.body.innerHTML"));
+
+        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QCOMPARE(js(QStringLiteral("document.body.innerHTML")).trimmed(), QString());
+        m_page->appendFragments(m_built.fragments);
+        QCOMPARE(js(QStringLiteral("document.body.innerHTML")), oneByOne);
+        QVERIFY(oneByOne.contains(QStringLiteral("单选<sub>2</sub>")));  // bank HTML stays HTML
+    }
+
+    void elementsAreWhereTheCommandsLook() {
+        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        m_page->appendFragments(m_built.fragments);
+        for (const char* id : {"fan1", "fan2", "fan3", "a3", "xs1", "xs2", "xs3", "ansnote1", "ansnote3"})
+            QVERIFY2(js(QStringLiteral("String(!!document.getElementById('%1'))").arg(QLatin1String(id))) ==
+                         QLatin1String("true"),
+                     id);
+        // Options: their ids are the option ids, their values the letters, radio buttons
+        // of one question exclusive by name.
+        QCOMPARE(js("document.getElementById('2').type + document.getElementById('2').value +"
+                    " document.getElementById('2').name"),
+                 QStringLiteral("radioB1"));
+        QCOMPARE(js("document.getElementById('5').type + document.getElementById('5').value"),
+                 QStringLiteral("checkboxC"));
+        QCOMPARE(m_page->value(QStringLiteral("a3")), QStringLiteral("daan"));
+        QCOMPARE(js("Array.from(document.getElementById('a3').options).map(o=>o.value).join()"),
+                 QStringLiteral("daan,A,B,C,D"));
+        QCOMPARE(js("document.getElementById('ansnote2').getAttribute('value')"), QStringLiteral("AC"));
+
+        m_page->setChecked(QStringLiteral("1"), true);
+        m_page->setChecked(QStringLiteral("2"), true);
+        QVERIFY(!m_page->checked(QStringLiteral("1")));
+        QVERIFY(m_page->checked(QStringLiteral("2")));
+        QVERIFY(!m_page->checked(QStringLiteral("no-such-element")));
+        m_page->setValue(QStringLiteral("a3"), QStringLiteral("C"));
+        QCOMPARE(m_page->value(QStringLiteral("a3")), QStringLiteral("C"));
+        m_page->setColor(QStringLiteral("fan1"), QStringLiteral("red"));
+        QCOMPARE(js("document.getElementById('fan1').style.color"), QStringLiteral("red"));
+    }
+
+    void buttonsWorkInTheRealBrowser() {
+        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        m_page->appendFragments(m_built.fragments);
+        QSignalSpy links(m_page, &BrowserPage::linkRequested);
+
+        // 显示答案 opens the box and renames itself; pressed again it closes it.
+        mouseClick(QStringLiteral("xs1"));
+        QTRY_COMPARE(m_page->value(QStringLiteral("xs1")), QStringLiteral("隐藏答案"));
+        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"), QStringLiteral("block"));
+        QVERIFY(js("document.getElementById('ansnote1').innerText").contains(QStringLiteral("正确答案：B 答案解析：解析")));
+        mouseClick(QStringLiteral("xs1"));
+        QTRY_COMPARE(m_page->value(QStringLiteral("xs1")), QStringLiteral("显示答案"));
+        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"), QStringLiteral("none"));
+
+        // The favourite button renames itself and then sends its link, which is cancelled.
+        js("document.getElementsByName('corvalescbt')[1].id='fav2'");
+        mouseClick(QStringLiteral("fav2"));
+        QTRY_COMPARE(links.size(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl().toString(), QStringLiteral("http://scbt2/"));
+        QCOMPARE(m_page->value(QStringLiteral("fav2")), QStringLiteral("取消收藏"));
+
+        js("document.getElementsByName('corvalectfk')[2].id='report3'");
+        mouseClick(QStringLiteral("report3"));
+        QTRY_COMPARE(links.size(), 2);
+        QCOMPARE(links.at(1).at(0).toUrl().toString(), QStringLiteral("http://ctfk3/"));
+
+        // The show-all command's way of clicking (element.click()) reaches the same handler.
+        js("document.getElementById('xs3').click()");
+        QCOMPARE(m_page->value(QStringLiteral("xs3")), QStringLiteral("隐藏答案"));
+
+        // Still the host page: every link was cancelled, and no script failed.
+        QVERIFY(m_page->url().isLocalFile());
+        QCOMPARE(m_page->scriptErrors(), QStringList());
+    }
+
+    void textSizeAndBodyFont() {
+        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        m_page->appendFragments(m_built.fragments);
+        const auto size = [&] {
+            return js("getComputedStyle(document.getElementById('fan2')).fontSize");
+        };
+        m_page->setTextSizeLevel(2);
+        QCOMPARE(size(), QStringLiteral("16px"));
+        m_page->setTextSizeLevel(1);
+        const double smaller = size().chopped(2).toDouble();
+        m_page->setTextSizeLevel(4);
+        const double largest = size().chopped(2).toDouble();
+        QVERIFY(smaller < 16 && largest > 16);
+        m_page->setBodyFontSize(17);
+        QCOMPARE(size(), QStringLiteral("17px"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Bank m_bank;
+    ChapterPageBuilder::Page m_built;
+    QWebEngineView* m_view = nullptr;
+    BrowserPage* m_page = nullptr;
+};
+
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestBrowserPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_browser_page.moc"

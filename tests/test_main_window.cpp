@@ -1,0 +1,250 @@
+#include "TestSupport.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/PictureButton.h"
+#include "app/PictureCache.h"
+#include "app/ProgramFolder.h"
+#include "app/ScriptedPrompts.h"
+#include "bank/Bank.h"
+#include "pages/BrowserPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+// Positions: 0 甲篇, 1 甲一, 2 同名章 (id 3), 3 同名章 (id 4), 4 甲二, 5 乙篇.
+const char* const kBank = R"(
+subject: 测试科目 | ceshi
+[part] 甲篇
+[section] 甲一
+[chapter] 同名章
+[group 3]
+q: 第一章的题
+A: a
+answer: A
+[chapter] 同名章
+[group 3]
+q: 第二章的题
+A: a
+answer: A
+[section] 甲二
+[part] 乙篇
+)";
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private:
+    QString labelText(MainWindow& w, const char* name) {
+        auto* label = w.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    QString pageText(MainWindow& w) {
+        return w.page()->runScript(QStringLiteral("document.body.innerText")).toString();
+    }
+    void clickPosition(MainWindow& w, int position) {
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(w.tree()); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == position)
+                item = *it;
+        QVERIFY(item);
+        w.tree()->scrollToItem(item);
+        const QRect rect = w.tree()->visualItemRect(item);
+        QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+private slots:
+    void init() { PictureCache::clear(); }
+
+    void startsOnTheFirstChapter() {
+        QTemporaryDir dir;
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        QCOMPARE(w.objectName(), QStringLiteral("TForm10"));
+        QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称  测试科目"));
+        QCOMPARE(labelText(w, "statusPanel0"), QStringLiteral("试题量：2"));
+        QCOMPARE(w.subjectKey(), QStringLiteral("ceshi"));
+
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QCOMPARE(w.size(), QSize(1007, 551));
+        QCOMPARE(labelText(w, "Label3"), QStringLiteral("习 题 集"));
+        QCOMPARE(w.viewCaption(), QStringLiteral("习 题 集"));
+        QVERIFY(labelText(w, "statusPanel2").startsWith(QStringLiteral("现在的日期和时间是： 20")));
+        QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 3, 4, 0, 0}));
+        QCOMPARE(w.tree()->topLevelItemCount(), 2);
+        QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("同名章"));
+        QCOMPARE(w.currentChapterId(), QStringLiteral("3"));
+        QVERIFY(w.pageReady());
+        QVERIFY(pageText(w).contains(QStringLiteral("1. 第一章的题")));
+        QVERIFY(w.tree()->isExpanded(w.tree()->model()->index(0, 0)));
+
+        // Two chapters of one name are told apart by their position only.
+        clickPosition(w, 3);
+        QTRY_COMPARE(w.pagesBuilt(), 2);
+        QCOMPARE(w.currentChapterId(), QStringLiteral("4"));
+        QVERIFY(pageText(w).contains(QStringLiteral("1. 第二章的题")));
+
+        // A section without chapters says so and changes nothing.
+        clickPosition(w, 4);
+        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("本章节无试题!")});
+        QCOMPARE(w.pagesBuilt(), 2);
+        QCOMPARE(w.currentChapterId(), QStringLiteral("4"));
+
+        // A part without children builds nothing and says nothing.
+        clickPosition(w, 5);
+        QCOMPARE(prompts.texts().size(), 1);
+        QCOMPARE(w.pagesBuilt(), 2);
+        QVERIFY(w.pageReady());
+
+        // 考试题库 goes back to the exercise set and its first chapter.
+        w.button(QStringLiteral("gjst"))->click();
+        QTRY_COMPARE(w.pagesBuilt(), 3);
+        QCOMPARE(w.currentChapterId(), QStringLiteral("3"));
+        QCOMPARE(labelText(w, "Label3"), QStringLiteral("习 题 集"));
+        QCOMPARE(labelText(w, "Panel6"), QStringLiteral("习 题 集"));
+        QCOMPARE(prompts.errors(), QStringList());
+        QCOMPARE(w.page()->scriptErrors(), QStringList());
+    }
+
+    void treeOfFewerThanThreeNodesBuildsNoPage() {
+        QTemporaryDir dir;
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QStringLiteral("[part] 唯一\n[section] 仅有\n")));
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        w.show();
+        QTest::qWait(300);
+        QCOMPARE(w.pagesBuilt(), 0);
+        QCOMPARE(prompts.texts(), QStringList());
+    }
+
+    void aBankFromTheSqliteShellShowsItsTree() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("Data"));
+        QFile::copy(TestSupport::hostPagePath(), dir.filePath(QStringLiteral("ty.html")));
+        TestSupport::copyPictures(dir.path());
+        // Written the other way round than the program asks for it, to need the case-blind lookup.
+        if (!TestSupport::makeShellBank(dir.filePath(QStringLiteral("Data/MED.MDB"))))
+            QSKIP("sqlite3 shell not installed");
+        ProgramFolder::setRoot(dir.path());
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称  Shell"));
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 12}));
+        QCOMPARE(w.currentChapterId(), QStringLiteral("12"));
+        QVERIFY(pageText(w).contains(QStringLiteral("1. Stem")));
+        QCOMPARE(prompts.errors(), QStringList());
+    }
+
+    void unusableBank_data() {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("找不到题库文件");
+        QTest::newRow("not a bank") << QByteArray("Standard Jet DB\0\0 garbage", 25)
+                                    << QStringLiteral("不是题库文件");
+    }
+    void unusableBank() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("Data"));
+        QFile::copy(TestSupport::hostPagePath(), dir.filePath(QStringLiteral("ty.html")));
+        TestSupport::copyPictures(dir.path());
+        if (!content.isEmpty()) {
+            QFile file(dir.filePath(QStringLiteral("Data/med.mdb")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ProgramFolder::setRoot(dir.path());
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        // Creation says nothing and keeps the designed texts.
+        QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称"));
+        QCOMPARE(labelText(w, "statusPanel0"), QStringLiteral("试题量：XXX"));
+        QCOMPARE(prompts.shown().size(), 0);
+        // The tree build then reports why in the general error box, once.
+        w.show();
+        QTRY_COMPARE(prompts.errors().size(), 1);
+        QVERIFY2(prompts.errors().first().contains(reason), qPrintable(prompts.errors().first()));
+        QTest::qWait(200);
+        QCOMPARE(prompts.shown().size(), 1);
+        QCOMPARE(w.tree()->topLevelItemCount(), 0);
+        QCOMPARE(w.pagesBuilt(), 0);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Data/med.mdb"))) == content.isEmpty());
+    }
+
+    void pictureButtonsAreNamedByTheirCaptions() {
+        QTemporaryDir dir;
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("tp"))).removeRecursively());
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        QStringList names;
+        for (PictureButton* b : w.findChildren<PictureButton*>())
+            names << b->objectName() + "=" + b->accessibleName();
+        names.sort();
+        QStringList expected{
+            "gjst=考试题库",       "NewImage1=我的收藏",  "rjdh=人机对话",     "NewImage6=模拟考场",
+            "NewImage20=错题题库", "NewImage4=数据备份",  "NewImage2=数据还原", "rjsj=软件升级",
+            "zxkf=在线客服",       "zxsc=在线商城",       "sybz=使用帮助",     "NewImage10=显示答案",
+            "NewImage16=隐藏答案", "NewImage11=重新答题", "NewImage12=提交试卷", "NewImage14=放大",
+            "NewImage15=缩小",     "NewImage17=全屏",     "NewImage18=退出",   "NewImage9=最小化",
+            "NewImage8=最大化",    "NewImage19=还原",     "NewImage7=关闭"};
+        expected.sort();
+        QCOMPARE(names, expected);
+        // No pictures in this folder: reported once, in one box, not at every mouse move.
+        QTRY_COMPARE(prompts.errors().size(), 1);
+        QVERIFY(prompts.errors().first().contains(QStringLiteral("/tp/kstk-1.jpg")));
+        QTest::mouseMove(w.button(QStringLiteral("rjdh")));
+        QTest::qWait(50);
+        QCOMPARE(prompts.errors().size(), 1);
+    }
+
+    void pictureButtonsSwitchPictures() {
+        QTemporaryDir dir;
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        PictureButton* gjst = w.button(QStringLiteral("gjst"));
+        QTest::mouseMove(gjst);
+        QTRY_COMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-2.jpg"));
+        QTest::mouseMove(w.tree()->viewport());
+        QTRY_COMPARE(gjst->currentPicture(), QStringLiteral("/tp/kstk-1.jpg"));
+        QTest::mouseMove(gjst);
+        QTRY_COMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-2.jpg"));
+        QTest::mousePress(gjst, Qt::LeftButton);
+        QCOMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-3.jpg"));
+        QTest::mouseRelease(gjst, Qt::LeftButton);
+        QCOMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-3.jpg"));  // until the mouse moves
+        QTRY_COMPARE(w.pagesBuilt(), 2);  // the click ran 考试题库
+        PictureButton* restore = w.button(QStringLiteral("NewImage2"));
+        QTest::mousePress(restore, Qt::LeftButton);
+        QCOMPARE(restore->currentPicture(), QStringLiteral("/tp/sjhy-1.jpg"));
+        QTest::mouseRelease(restore, Qt::LeftButton);
+        QCOMPARE(prompts.errors(), QStringList());
+    }
+};
+
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_main_window.moc"
