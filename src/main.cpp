@@ -3,7 +3,12 @@
 #include "app/QtPrompts.h"
 #include "bank/Bank.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     Application::prepareEnvironment();
     Application app(argc, argv);
 
@@ -13,6 +18,14 @@ int main(int argc, char** argv) {
 
     MainWindow window(bank, prompts);
     prompts.setParent(&window);
+    // For the start-up benchmark: leave as soon as the first chapter page is complete.
+    if (qEnvironmentVariableIsSet("MINGTU_QUIT_AFTER_FIRST_PAGE")) {
+        QObject::connect(&window, &MainWindow::pageBuilt, &app, [&] {
+            std::printf("first page complete after %lld ms\n", sinceStart.elapsed());
+            std::fflush(stdout);
+            app.quit();
+        });
+    }
     window.show();
     return app.exec();
 }

@@ -552,8 +552,10 @@ void MainWindow::buildChapterPage(int chapterId) {
     if (!page.chapterId.isEmpty())
         m_currentChapterId = page.chapterId;
     if (m_page->waitForLoad()) {
-        m_page->appendFragments(page.fragments);
+        // The page ends at text size level 1. Setting it while the body is still empty
+        // spares the browser a second layout of the whole chapter.
         m_page->setTextSizeLevel(1);
+        m_page->appendFragments(page.fragments);
     }
     m_busy = false;
     ++m_pagesBuilt;
