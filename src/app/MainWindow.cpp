@@ -38,7 +38,7 @@ constexpr int kStatusHeight = 19;
 const QColor kFrameColour(0, 134, 143);
 
 const QString kServiceLine = QStringLiteral(
-    "客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn　　工作时间：周一至周六 8:30-20:00");
+    "客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn");
 
 // A picture stretched over the whole widget, letting the mouse through to its parent.
 QLabel* backgroundPicture(QWidget* parent, const QString& name) {
@@ -367,17 +367,18 @@ QWidget* MainWindow::buildStatusBar() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const int widths[] = {255, 800, 50};
+    // Panel 0 keeps its 255 pixels; the service line takes what the date leaves of its 800.
     const QString texts[] = {QStringLiteral("试题量：XXX"), kServiceLine, QString()};
     for (int i = 0; i < 3; ++i) {
         m_statusPanels[i] = new QLabel(texts[i], bar);
         m_statusPanels[i]->setObjectName(QStringLiteral("statusPanel%1").arg(i));
         m_statusPanels[i]->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        if (i < 2)
-            m_statusPanels[i]->setFixedWidth(widths[i]);
-        m_statusPanels[i]->setMinimumWidth(i < 2 ? 0 : widths[i]);
-        layout->addWidget(m_statusPanels[i], i == 2 ? 1 : 0);
+        layout->addWidget(m_statusPanels[i], i == 1 ? 1 : 0);
     }
+    m_statusPanels[0]->setFixedWidth(255);
+    m_statusPanels[1]->setMinimumWidth(0);
+    m_statusPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusPanels[2]->setMinimumWidth(50);
     return bar;
 }
 
