@@ -11,13 +11,13 @@
 #include "pages/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <benchmark/benchmark.h>
 
 namespace {
 MainWindow* window = nullptr;
@@ -35,11 +35,13 @@ BankContent bigChapter() {
         group.typeId = g % 2 ? 6 : 3;
         for (int q = 0; q < 5; ++q) {
             BankContent::Question question;
-            question.content = QStringLiteral("第%1组第%2题：患者，男，45岁，以下关于诊断和治疗的说法正确的是")
-                                   .arg(g + 1)
-                                   .arg(q + 1);
+            question.content =
+                QStringLiteral("第%1组第%2题：患者，男，45岁，以下关于诊断和治疗的说法正确的是")
+                    .arg(g + 1)
+                    .arg(q + 1);
             question.answer = g % 2 ? QStringLiteral("ACD") : QStringLiteral("B");
-            question.explain = QStringLiteral("解析文字，说明为什么这个答案是正确的，其余选项错在哪里。");
+            question.explain =
+                QStringLiteral("解析文字，说明为什么这个答案是正确的，其余选项错在哪里。");
             for (int o = 0; o < 5; ++o)
                 question.options.append({QString(QChar(u'A' + o)),
                                          QStringLiteral("备选答案的内容，长度接近真实题目的选项")});

@@ -10,10 +10,10 @@
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 QTemporaryDir* folder = nullptr;

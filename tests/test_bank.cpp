@@ -72,27 +72,32 @@ private slots:
         bank.open(path);
         QCOMPARE(BankChecker::check(bank), QStringList());
 
-        QSqlQuery tree = bank.exec(QStringLiteral("select id, parentid, code, nodename from tree order by id"));
+        QSqlQuery tree =
+            bank.exec(QStringLiteral("select id, parentid, code, nodename from tree order by id"));
         QStringList nodes;
         while (tree.next())
-            nodes << QStringLiteral("%1/%2/%3/%4").arg(Bank::text(tree, 0), Bank::text(tree, 1),
-                                                       Bank::text(tree, 2), Bank::text(tree, 3));
+            nodes << QStringLiteral("%1/%2/%3/%4")
+                         .arg(Bank::text(tree, 0), Bank::text(tree, 1), Bank::text(tree, 2),
+                              Bank::text(tree, 3));
         QCOMPARE(nodes, (QStringList{"1/0/1/第一篇", "2/1/2/第一单元", "3/2/3/第一章"}));
 
-        QSqlQuery group = bank.exec(QStringLiteral("select content, opnum from readtext where id=2"));
+        QSqlQuery group =
+            bank.exec(QStringLiteral("select content, opnum from readtext where id=2"));
         QVERIFY(group.next());
         QCOMPARE(Bank::text(group, 0), QStringLiteral("A．一<br>B．二<br>C．三"));
         QCOMPARE(Bank::text(group, 1), QStringLiteral("3"));
 
-        QSqlQuery q = bank.exec(QStringLiteral(
-            "select id, readtextid, picurl, answer, itemnum, scbt, ct, ct1 from question order by id"));
+        QSqlQuery q =
+            bank.exec(QStringLiteral("select id, readtextid, picurl, answer, itemnum, scbt, ct, "
+                                     "ct1 from question order by id"));
         QStringList questions;
         while (q.next())
             questions << QStringLiteral("%1 %2 [%3] %4 %5 [%6%7%8]")
                              .arg(Bank::text(q, 0), Bank::text(q, 1), Bank::text(q, 2),
                                   Bank::text(q, 3), Bank::text(q, 4), Bank::text(q, 5),
                                   Bank::text(q, 6), Bank::text(q, 7));
-        QCOMPARE(questions, (QStringList{"1 1 [] B 1 []", "2 1 [pic/x.png] A 2 []", "3 2 [] C 1 []"}));
+        QCOMPARE(questions,
+                 (QStringList{"1 1 [] B 1 []", "2 1 [pic/x.png] A 2 []", "3 2 [] C 1 []"}));
         QCOMPARE(bank.integer(QStringLiteral("select count(*) from opinion")), 5);
 
         QSqlQuery meta = bank.exec(QStringLiteral(
@@ -142,30 +147,30 @@ private slots:
         QTest::newRow("shared answer beyond opnum")
             << "update question set answer='D' where id=3"
             << "question id=3: answer \"D\" names D, which is not an option (options: ABC)";
-        QTest::newRow("type code outside 1-9")
-            << "update qtype set code=12 where id=4" << "qtype id=4: type code \"12\" is not 1-9";
-        QTest::newRow("type code not a number")
-            << "update qtype set code='x' where id=4" << "qtype id=4: type code \"x\" is not 1-9";
-        QTest::newRow("group without chapter")
-            << "update readtext set treeid=99 where id=1"
-            << "readtext id=1: chapter treeid=99 does not exist";
+        QTest::newRow("type code outside 1-9") << "update qtype set code=12 where id=4"
+                                               << "qtype id=4: type code \"12\" is not 1-9";
+        QTest::newRow("type code not a number") << "update qtype set code='x' where id=4"
+                                                << "qtype id=4: type code \"x\" is not 1-9";
+        QTest::newRow("group without chapter") << "update readtext set treeid=99 where id=1"
+                                               << "readtext id=1: chapter treeid=99 does not exist";
         QTest::newRow("group of a section is no chapter")
             << "update readtext set treeid=2 where id=1"
             << "readtext id=1: chapter treeid=2 does not exist";
-        QTest::newRow("group without type")
-            << "update readtext set qtypeid=42 where id=1"
-            << "readtext id=1: type qtypeid=42 does not exist";
+        QTest::newRow("group without type") << "update readtext set qtypeid=42 where id=1"
+                                            << "readtext id=1: type qtypeid=42 does not exist";
         QTest::newRow("question without group")
             << "update question set readtextid=7 where id=2"
             << "question id=2: group readtextid=7 does not exist";
         QTest::newRow("duplicate question id")
             << "insert into question (id, readtextid, answer) values (1, 1, 'A')"
             << "question id=1: id used 2 times";
-        QTest::newRow("missing column")
-            << "alter table question drop column ct1" << "表 question 缺少字段 ct1";
-        QTest::newRow("missing table") << "drop table fenshu" << "缺少表 fenshu";
+        QTest::newRow("missing column") << "alter table question drop column ct1"
+                                        << "表 question 缺少字段 ct1";
+        QTest::newRow("missing table") << "drop table fenshu"
+                                       << "缺少表 fenshu";
         QTest::newRow("key column that compares as text")
-            << "create table o2 (id, questionid, code, content); insert into o2 select * from opinion;"
+            << "create table o2 (id, questionid, code, content); insert into o2 select * from "
+               "opinion;"
                " drop table opinion; alter table o2 rename to opinion"
             << "opinion.questionid: declared \"\", needs INTEGER";
     }

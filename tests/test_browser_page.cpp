@@ -46,10 +46,12 @@ private:
     QString js(const QString& script) { return m_page->runScript(script).toString(); }
     // Clicks an element the way a candidate does: with the mouse, at its place on screen.
     void mouseClick(const QString& elementId) {
-        const QString rect = js(QStringLiteral(
-            "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
-            "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
-            "Math.round(r.top+r.height/2);})()").arg(elementId));
+        const QString rect =
+            js(QStringLiteral(
+                   "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
+                   "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                   "Math.round(r.top+r.height/2);})()")
+                   .arg(elementId));
         const QStringList xy = rect.split(',');
         QVERIFY2(xy.size() == 2, qPrintable(rect));
         QWidget* target = m_view->focusProxy();
@@ -77,11 +79,12 @@ private slots:
     void oneCallEqualsOneAppendPerFragment() {
         QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
         for (const QString& fragment : m_built.fragments)
-            m_page->runScript(QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1)")
-                                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{fragment})
-                                                             .toJson(QJsonDocument::Compact))
-                                           .mid(1)
-                                           .chopped(1)));
+            m_page->runScript(
+                QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1)")
+                    .arg(QString::fromUtf8(
+                             QJsonDocument(QJsonArray{fragment}).toJson(QJsonDocument::Compact))
+                             .mid(1)
+                             .chopped(1)));
         const QString oneByOne = js(QStringLiteral("document.body.innerHTML"));
 
         QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
@@ -94,9 +97,10 @@ private slots:
     void elementsAreWhereTheCommandsLook() {
         QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
         m_page->appendFragments(m_built.fragments);
-        for (const char* id : {"fan1", "fan2", "fan3", "a3", "xs1", "xs2", "xs3", "ansnote1", "ansnote3"})
-            QVERIFY2(js(QStringLiteral("String(!!document.getElementById('%1'))").arg(QLatin1String(id))) ==
-                         QLatin1String("true"),
+        for (const char* id :
+             {"fan1", "fan2", "fan3", "a3", "xs1", "xs2", "xs3", "ansnote1", "ansnote3"})
+            QVERIFY2(js(QStringLiteral("String(!!document.getElementById('%1'))")
+                            .arg(QLatin1String(id))) == QLatin1String("true"),
                      id);
         // Options: their ids are the option ids, their values the letters, radio buttons
         // of one question exclusive by name.
@@ -108,7 +112,8 @@ private slots:
         QCOMPARE(m_page->value(QStringLiteral("a3")), QStringLiteral("daan"));
         QCOMPARE(js("Array.from(document.getElementById('a3').options).map(o=>o.value).join()"),
                  QStringLiteral("daan,A,B,C,D"));
-        QCOMPARE(js("document.getElementById('ansnote2').getAttribute('value')"), QStringLiteral("AC"));
+        QCOMPARE(js("document.getElementById('ansnote2').getAttribute('value')"),
+                 QStringLiteral("AC"));
 
         m_page->setChecked(QStringLiteral("1"), true);
         m_page->setChecked(QStringLiteral("2"), true);
@@ -129,11 +134,14 @@ private slots:
         // 显示答案 opens the box and renames itself; pressed again it closes it.
         mouseClick(QStringLiteral("xs1"));
         QTRY_COMPARE(m_page->value(QStringLiteral("xs1")), QStringLiteral("隐藏答案"));
-        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"), QStringLiteral("block"));
-        QVERIFY(js("document.getElementById('ansnote1').innerText").contains(QStringLiteral("正确答案：B 答案解析：解析")));
+        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"),
+                 QStringLiteral("block"));
+        QVERIFY(js("document.getElementById('ansnote1').innerText")
+                    .contains(QStringLiteral("正确答案：B 答案解析：解析")));
         mouseClick(QStringLiteral("xs1"));
         QTRY_COMPARE(m_page->value(QStringLiteral("xs1")), QStringLiteral("显示答案"));
-        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"), QStringLiteral("none"));
+        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"),
+                 QStringLiteral("none"));
 
         // The favourite button renames itself and then sends its link, which is cancelled.
         js("document.getElementsByName('corvalescbt')[1].id='fav2'");

@@ -114,7 +114,8 @@ private:
     };
     Row row(int id) {
         QSqlQuery q = m_bank.exec(
-            QStringLiteral("select id, content, picurl, answer, explain, scbt from question where id=?"),
+            QStringLiteral(
+                "select id, content, picurl, answer, explain, scbt from question where id=?"),
             {id});
         if (!q.next())
             return {};
@@ -124,12 +125,14 @@ private:
     QStringList options(const Row& r, bool radio) {
         QStringList out;
         QSqlQuery o = m_bank.exec(
-            QStringLiteral("select id, questionid, code, content from opinion where questionid=? order by id"),
+            QStringLiteral(
+                "select id, questionid, code, content from opinion where questionid=? order by id"),
             {r.id});
         while (o.next()) {
-            const QString option =
-                radio ? radioOption(Bank::text(o, 0), Bank::text(o, 1), Bank::text(o, 2), Bank::text(o, 3))
-                      : checkBoxOption(Bank::text(o, 0), Bank::text(o, 1), Bank::text(o, 2), Bank::text(o, 3));
+            const QString option = radio ? radioOption(Bank::text(o, 0), Bank::text(o, 1),
+                                                       Bank::text(o, 2), Bank::text(o, 3))
+                                         : checkBoxOption(Bank::text(o, 0), Bank::text(o, 1),
+                                                          Bank::text(o, 2), Bank::text(o, 3));
             out << lineBreak() << optionLine(option);
         }
         return out;
@@ -151,7 +154,8 @@ private:
     }
     QStringList caseQuestion(int id, int g, int i) {
         const Row r = row(id);
-        return QStringList{caseStem(r.id, g, i, r.content), lineBreak()} + options(r, false) + tail(r);
+        return QStringList{caseStem(r.id, g, i, r.content), lineBreak()} + options(r, false) +
+               tail(r);
     }
     QStringList shared(int id, int g, int i, int letters) {
         const Row r = row(id);
@@ -199,11 +203,12 @@ private slots:
 
     void numbersCaseGroupsUnderOneHeading() {
         const QString title =
-            "A3/A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。";
-        const QStringList expected = head(title) + QStringList{groupText(1, "病例一"), headingGap()} +
-                                     caseQuestion(6, 1, 1) + caseQuestion(7, 1, 2) +
-                                     QStringList{groupText(2, "病例二"), headingGap()} +
-                                     caseQuestion(8, 2, 1);
+            "A3/"
+            "A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。";
+        const QStringList expected =
+            head(title) + QStringList{groupText(1, "病例一"), headingGap()} +
+            caseQuestion(6, 1, 1) + caseQuestion(7, 1, 2) +
+            QStringList{groupText(2, "病例二"), headingGap()} + caseQuestion(8, 2, 1);
         QCOMPARE(build(4, ViewMode::ExerciseSet), expected);
     }
 
@@ -220,12 +225,16 @@ private slots:
     void emptyGroupsPicturesAndLongOptionLists() {
         // A group without questions writes its heading; a case group without questions
         // takes no number; a blank picture name means no picture; A-O at most.
-        const QStringList expected =
-            head("A1型题") +
-            head("A3/A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。") +
-            QStringList{groupText(1, "空病例"), headingGap()} + head("A1型题") + single(13, 1, true) +
-            single(14, 2, true) + head("B型题配伍选择题") +
-            QStringList{groupText(3, "二十个"), headingGap()} + shared(15, 3, 1, 20) + QStringList{rule()};
+        const QStringList expected = head("A1型题") +
+                                     head(
+                                         "A3/"
+                                         "A4型题：每个案例至少有3个提问，每个提问有4-"
+                                         "12个备选答案，其中正确答案有一个或多个。") +
+                                     QStringList{groupText(1, "空病例"), headingGap()} +
+                                     head("A1型题") + single(13, 1, true) + single(14, 2, true) +
+                                     head("B型题配伍选择题") +
+                                     QStringList{groupText(3, "二十个"), headingGap()} +
+                                     shared(15, 3, 1, 20) + QStringList{rule()};
         const QStringList page = build(6, ViewMode::ExerciseSet);
         QCOMPARE(page, expected);
         QCOMPARE(page.join("").count("如图所示"), 1);
@@ -240,15 +249,18 @@ private slots:
         QTest::newRow("favourites: empty and question-less groups skipped")
             << 6 << ViewMode::Favourites << head("A1型题") + single(13, 1, true);
         const QString caseTitle =
-            "A3/A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。";
+            "A3/"
+            "A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。";
         QTest::newRow("wrong questions: second of a case")
             << 4 << ViewMode::WrongQuestions
-            << head(caseTitle) + QStringList{groupText(1, "病例一"), headingGap()} + caseQuestion(7, 1, 1);
+            << head(caseTitle) + QStringList{groupText(1, "病例一"), headingGap()} +
+                   caseQuestion(7, 1, 1);
         QTest::newRow("wrong questions: shared group closes with a rule")
             << 5 << ViewMode::WrongQuestions
             << head("B型题配伍选择题") + QStringList{groupText(1, "共用选项"), headingGap()} +
                    shared(9, 1, 1, 5) + QStringList{rule()};
-        QTest::newRow("no member at all: bare page") << 3 << ViewMode::WrongQuestions << QStringList();
+        QTest::newRow("no member at all: bare page")
+            << 3 << ViewMode::WrongQuestions << QStringList();
     }
     void collectionViewsShowOnlyTheirMembers() {
         QFETCH(int, chapter);
@@ -267,8 +279,8 @@ private slots:
         bank.exec(QStringLiteral("update qtype set code='x' where id=6"));
         PageNumbering numbering;
         ChapterPageBuilder::Page page;
-        QVERIFY_THROWS_EXCEPTION(BankError,
-                                 ChapterPageBuilder(bank).build(3, ViewMode::ExerciseSet, numbering, page));
+        QVERIFY_THROWS_EXCEPTION(
+            BankError, ChapterPageBuilder(bank).build(3, ViewMode::ExerciseSet, numbering, page));
         QCOMPARE(page.chapterId, QStringLiteral("3"));
         QCOMPARE(page.fragments.size(), 2 + 3 * (2 + 4 + 2));
         QCOMPARE(page.fragments.last(), rule());

@@ -53,13 +53,13 @@ private slots:
         QTest::addColumn<bool>("reversed");
         QTest::addColumn<QStringList>("nodes");
         QTest::addColumn<QList<int>>("nodeMap");
-        const QStringList all{"0 甲篇", "1 甲一", "2 同名章", "2 同名章", "2 第三章", "1 甲二",
-                              "0 乙篇", "0 丙篇", "1 丙一", "2 丙一章"};
-        QTest::newRow("exercise set") << ViewMode::ExerciseSet << false << all
-                                      << QList<int>{0, 0, 3, 4, 5, 0, 0, 0, 0, 10};
+        const QStringList all{"0 甲篇", "1 甲一", "2 同名章", "2 同名章", "2 第三章",
+                              "1 甲二", "0 乙篇", "0 丙篇",   "1 丙一",   "2 丙一章"};
+        QTest::newRow("exercise set")
+            << ViewMode::ExerciseSet << false << all << QList<int>{0, 0, 3, 4, 5, 0, 0, 0, 0, 10};
         // No result may depend on an order the SQL does not state.
-        QTest::newRow("exercise set, rows reversed") << ViewMode::ExerciseSet << true << all
-                                                     << QList<int>{0, 0, 3, 4, 5, 0, 0, 0, 0, 10};
+        QTest::newRow("exercise set, rows reversed")
+            << ViewMode::ExerciseSet << true << all << QList<int>{0, 0, 3, 4, 5, 0, 0, 0, 0, 10};
         // Parts and sections always show; chapters only when they hold members.
         QTest::newRow("favourites")
             << ViewMode::Favourites << false

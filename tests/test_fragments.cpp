@@ -18,8 +18,8 @@ private slots:
                                  << "&nbsp<br><p> 如图所示：<img src=\"./pic/ecg.png\"> </p> <br>";
         QTest::newRow("stem") << stem("77", 12, "题干")
                               << "&nbsp <span  id ='fan77'>12. 题干</span>";
-        QTest::newRow("case stem") << caseStem("78", 2, 3, "问题")
-                                   << "&nbsp <span  id ='fan78'>2.3. 问题</span>";
+        QTest::newRow("case stem")
+            << caseStem("78", 2, 3, "问题") << "&nbsp <span  id ='fan78'>2.3. 问题</span>";
         QTest::newRow("shared stem") << sharedStem(4, 1, "<select>") << "&nbsp4.1. <select>";
         QTest::newRow("radio option: two blanks before name")
             << radioOption("501", "77", "B", "乙")

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEnginePage>
 
 namespace {
 // Positions: 0 甲篇, 1 甲一, 2 同名章 (id 3), 3 同名章 (id 4), 4 甲二, 5 乙篇.
@@ -114,9 +115,42 @@ private slots:
         QCOMPARE(w.page()->scriptErrors(), QStringList());
     }
 
+    // A click that arrives while a page is being built is ignored, not queued.
+    void clicksDuringABuildAreIgnored() {
+        QTemporaryDir dir;
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow w(bank, prompts);
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QCOMPARE(w.page()->textSizeLevel(), 1);
+
+        bool clickedDuringBuild = false;
+        auto connection = connect(w.page(), &QWebEnginePage::loadStarted, this, [&] {
+            if (!w.busy() || clickedDuringBuild)
+                return;
+            clickedDuringBuild = true;
+            clickPosition(w, 3);
+        });
+        clickPosition(w, 2);
+        QTRY_COMPARE(w.pagesBuilt(), 2);
+        disconnect(connection);
+        QVERIFY(clickedDuringBuild);
+        QTest::qWait(300);
+        QCOMPARE(w.pagesBuilt(), 2);
+        QCOMPARE(w.currentChapterId(), QStringLiteral("3"));
+        QVERIFY(pageText(w).contains(QStringLiteral("第一章的题")));
+        QCOMPARE(w.page()
+                     ->runScript(QStringLiteral("document.documentElement.style.fontSize"))
+                     .toString(),
+                 QStringLiteral("85%"));
+    }
+
     void treeOfFewerThanThreeNodesBuildsNoPage() {
         QTemporaryDir dir;
-        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QStringLiteral("[part] 唯一\n[section] 仅有\n")));
+        ProgramFolder::setRoot(
+            TestSupport::makeProgramFolder(dir, QStringLiteral("[part] 唯一\n[section] 仅有\n")));
         Bank bank;
         ScriptedPrompts prompts;
         MainWindow w(bank, prompts);
@@ -151,8 +185,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");  // empty: no file at all
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << QStringLiteral("找不到题库文件");
-        QTest::newRow("not a bank") << QByteArray("Standard Jet DB\0\0 garbage", 25)
-                                    << QStringLiteral("不是题库文件");
+        QTest::newRow("not a bank")
+            << QByteArray("Standard Jet DB\0\0 garbage", 25) << QStringLiteral("不是题库文件");
     }
     void unusableBank() {
         QFETCH(QByteArray, content);
@@ -196,13 +230,14 @@ private slots:
         for (PictureButton* b : w.findChildren<PictureButton*>())
             names << b->objectName() + "=" + b->accessibleName();
         names.sort();
-        QStringList expected{
-            "gjst=考试题库",       "NewImage1=我的收藏",  "rjdh=人机对话",     "NewImage6=模拟考场",
-            "NewImage20=错题题库", "NewImage4=数据备份",  "NewImage2=数据还原", "rjsj=软件升级",
-            "zxkf=在线客服",       "zxsc=在线商城",       "sybz=使用帮助",     "NewImage10=显示答案",
-            "NewImage16=隐藏答案", "NewImage11=重新答题", "NewImage12=提交试卷", "NewImage14=放大",
-            "NewImage15=缩小",     "NewImage17=全屏",     "NewImage18=退出",   "NewImage9=最小化",
-            "NewImage8=最大化",    "NewImage19=还原",     "NewImage7=关闭"};
+        QStringList expected{"gjst=考试题库",       "NewImage1=我的收藏",  "rjdh=人机对话",
+                             "NewImage6=模拟考场",  "NewImage20=错题题库", "NewImage4=数据备份",
+                             "NewImage2=数据还原",  "rjsj=软件升级",       "zxkf=在线客服",
+                             "zxsc=在线商城",       "sybz=使用帮助",       "NewImage10=显示答案",
+                             "NewImage16=隐藏答案", "NewImage11=重新答题", "NewImage12=提交试卷",
+                             "NewImage14=放大",     "NewImage15=缩小",     "NewImage17=全屏",
+                             "NewImage18=退出",     "NewImage9=最小化",    "NewImage8=最大化",
+                             "NewImage19=还原",     "NewImage7=关闭"};
         expected.sort();
         QCOMPARE(names, expected);
         // No pictures in this folder: reported once, in one box, not at every mouse move.
@@ -231,8 +266,9 @@ private slots:
         QTest::mousePress(gjst, Qt::LeftButton);
         QCOMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-3.jpg"));
         QTest::mouseRelease(gjst, Qt::LeftButton);
-        QCOMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-3.jpg"));  // until the mouse moves
-        QTRY_COMPARE(w.pagesBuilt(), 2);  // the click ran 考试题库
+        QCOMPARE(gjst->currentPicture(),
+                 QStringLiteral("/tp/KSTK-3.jpg"));  // until the mouse moves
+        QTRY_COMPARE(w.pagesBuilt(), 2);             // the click ran 考试题库
         PictureButton* restore = w.button(QStringLiteral("NewImage2"));
         QTest::mousePress(restore, Qt::LeftButton);
         QCOMPARE(restore->currentPicture(), QStringLiteral("/tp/sjhy-1.jpg"));

@@ -25,15 +25,24 @@ private slots:
     void resolves_data() {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("onDisk");
-        QTest::newRow("exact") << "tp/kstk-1.jpg" << "tp/kstk-1.jpg";
-        QTest::newRow("leading slash, other case") << "/tp/KSTK-1.jpg" << "tp/kstk-1.jpg";
-        QTest::newRow("sibling in capitals") << "/tp/kstk-2.jpg" << "tp/KSTK-2.jpg";
-        QTest::newRow("folder in capitals") << "Data/med.mdb" << "Data/med.mdb";
-        QTest::newRow("folder in small letters") << "/data/med.mdb" << "Data/med.mdb";
-        QTest::newRow("backslashes") << "\\DATA\\MED.MDB" << "Data/med.mdb";
-        QTest::newRow("picture of the bank") << "./PIC/A.PNG" << "pic/a.png";
-        QTest::newRow("missing file keeps its name") << "tp/new.jpg" << "tp/new.jpg";
-        QTest::newRow("missing folder keeps the rest") << "NoSuch/Thing.txt" << "NoSuch/Thing.txt";
+        QTest::newRow("exact") << "tp/kstk-1.jpg"
+                               << "tp/kstk-1.jpg";
+        QTest::newRow("leading slash, other case") << "/tp/KSTK-1.jpg"
+                                                   << "tp/kstk-1.jpg";
+        QTest::newRow("sibling in capitals") << "/tp/kstk-2.jpg"
+                                             << "tp/KSTK-2.jpg";
+        QTest::newRow("folder in capitals") << "Data/med.mdb"
+                                            << "Data/med.mdb";
+        QTest::newRow("folder in small letters") << "/data/med.mdb"
+                                                 << "Data/med.mdb";
+        QTest::newRow("backslashes") << "\\DATA\\MED.MDB"
+                                     << "Data/med.mdb";
+        QTest::newRow("picture of the bank") << "./PIC/A.PNG"
+                                             << "pic/a.png";
+        QTest::newRow("missing file keeps its name") << "tp/new.jpg"
+                                                     << "tp/new.jpg";
+        QTest::newRow("missing folder keeps the rest") << "NoSuch/Thing.txt"
+                                                       << "NoSuch/Thing.txt";
     }
     void resolves() {
         QFETCH(QString, written);

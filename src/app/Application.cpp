@@ -3,9 +3,9 @@
 #include "Prompts.h"
 #include "bank/BankError.h"
 
+#include <unistd.h>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <unistd.h>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("mingtu"));

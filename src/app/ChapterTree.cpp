@@ -5,10 +5,10 @@
 void ChapterTree::build(const Bank& bank, ViewMode mode) {
     m_nodes.clear();
     // Rows come in the order they were stored; nothing sorts the nodes.
-    QSqlQuery parts = bank.exec(QStringLiteral(
-        "select id, nodename from tree where code=1 order by rowid"));
-    QSqlQuery sections = bank.prepare(QStringLiteral(
-        "select id, nodename from tree where parentid=? order by rowid"));
+    QSqlQuery parts =
+        bank.exec(QStringLiteral("select id, nodename from tree where code=1 order by rowid"));
+    QSqlQuery sections = bank.prepare(
+        QStringLiteral("select id, nodename from tree where parentid=? order by rowid"));
     const QString flag = collectionFlag(mode);
     QSqlQuery chapters = bank.prepare(
         flag.isEmpty()
@@ -35,7 +35,8 @@ void ChapterTree::build(const Bank& bank, ViewMode mode) {
             m_nodes.append({1, partPosition, 0, sectionName});
             Bank::run(chapters, {sectionId});
             while (chapters.next())
-                m_nodes.append({2, sectionPosition, chapters.value(0).toInt(), Bank::text(chapters, 1)});
+                m_nodes.append(
+                    {2, sectionPosition, chapters.value(0).toInt(), Bank::text(chapters, 1)});
         }
     }
 }

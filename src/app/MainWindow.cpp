@@ -37,8 +37,8 @@ constexpr int kPageBarHeight = 31;
 constexpr int kStatusHeight = 19;
 const QColor kFrameColour(0, 134, 143);
 
-const QString kServiceLine = QStringLiteral(
-    "客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn");
+const QString kServiceLine =
+    QStringLiteral("客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn");
 
 // A picture stretched over the whole widget, letting the mouse through to its parent.
 QLabel* backgroundPicture(QWidget* parent, const QString& name) {
@@ -124,8 +124,9 @@ PictureButton* MainWindow::addButton(QWidget* parent, const QString& objectName,
                                      const QString& extension, QSize size, bool pressedIsNormal) {
     // The design names some siblings in another letter case (kstk-1 beside KSTK-2).
     const QString base = QStringLiteral("/tp/") + pictureBase;
-    const QString normal = (pictureBase == QLatin1String("KSTK") ? QStringLiteral("/tp/kstk") : base) +
-                           QStringLiteral("-1.") + extension;
+    const QString normal =
+        (pictureBase == QLatin1String("KSTK") ? QStringLiteral("/tp/kstk") : base) +
+        QStringLiteral("-1.") + extension;
     const PictureButton::Pictures pictures{
         normal, base + QStringLiteral("-2.") + extension,
         pressedIsNormal ? normal : base + QStringLiteral("-3.") + extension};
@@ -155,15 +156,15 @@ QWidget* MainWindow::buildTitleBar() {
     m_titleLabel->setFixedHeight(kTitleHeight - 5);
     m_titleLabel->setMinimumWidth(400);
 
-    addButton(m_titleBar, QStringLiteral("NewImage9"), QStringLiteral("最小化"), QStringLiteral("MinBtn"),
-              QStringLiteral("bmp"), {31, 33});
-    addButton(m_titleBar, QStringLiteral("NewImage8"), QStringLiteral("最大化"), QStringLiteral("MaxBtn"),
-              QStringLiteral("bmp"), {31, 33});
-    addButton(m_titleBar, QStringLiteral("NewImage19"), QStringLiteral("还原"), QStringLiteral("resBtn"),
-              QStringLiteral("bmp"), {31, 33})
+    addButton(m_titleBar, QStringLiteral("NewImage9"), QStringLiteral("最小化"),
+              QStringLiteral("MinBtn"), QStringLiteral("bmp"), {31, 33});
+    addButton(m_titleBar, QStringLiteral("NewImage8"), QStringLiteral("最大化"),
+              QStringLiteral("MaxBtn"), QStringLiteral("bmp"), {31, 33});
+    addButton(m_titleBar, QStringLiteral("NewImage19"), QStringLiteral("还原"),
+              QStringLiteral("resBtn"), QStringLiteral("bmp"), {31, 33})
         ->hide();
-    addButton(m_titleBar, QStringLiteral("NewImage7"), QStringLiteral("关闭"), QStringLiteral("CloseBtn"),
-              QStringLiteral("bmp"), {45, 33});
+    addButton(m_titleBar, QStringLiteral("NewImage7"), QStringLiteral("关闭"),
+              QStringLiteral("CloseBtn"), QStringLiteral("bmp"), {45, 33});
     connect(button(QStringLiteral("NewImage9")), &QAbstractButton::clicked, this,
             &QWidget::showMinimized);
     connect(button(QStringLiteral("NewImage8")), &QAbstractButton::clicked, this,
@@ -182,10 +183,13 @@ void MainWindow::placeTitleButtons() {
     const int width = m_titleBar->width() > 0 ? m_titleBar->width() : kClientWidth;
     const bool maximized = isMaximized();
     const int right = maximized ? width + 6 : width;
-    button(QStringLiteral("NewImage9"))->move(maximized ? right - 110 : right - kClientWidth + 911, -2);
+    button(QStringLiteral("NewImage9"))
+        ->move(maximized ? right - 110 : right - kClientWidth + 911, -2);
     button(QStringLiteral("NewImage8"))->move(right - kClientWidth + 940, -2);
-    button(QStringLiteral("NewImage19"))->move(maximized ? right - 75 : right - kClientWidth + 940, -2);
-    button(QStringLiteral("NewImage7"))->move(maximized ? right - 47 : right - kClientWidth + 969, -2);
+    button(QStringLiteral("NewImage19"))
+        ->move(maximized ? right - 75 : right - kClientWidth + 940, -2);
+    button(QStringLiteral("NewImage7"))
+        ->move(maximized ? right - 47 : right - kClientWidth + 969, -2);
 }
 
 QWidget* MainWindow::buildCommandBar() {
@@ -285,12 +289,12 @@ QWidget* MainWindow::buildLeftPanel() {
     treeFont.setPixelSize(14);
     m_tree->setFont(treeFont);
     // The selection keeps its colour when the tree loses the focus.
-    m_tree->setStyleSheet(QStringLiteral(
-        "QTreeWidget { background: rgb(232,239,249); border: none; }"
-        "QTreeWidget::item { padding: 2px 0; color: #10233d; }"
-        "QTreeWidget::item:selected, QTreeWidget::item:selected:!active"
-        " { background: #00868f; color: white; }"
-        "QTreeWidget::branch { image: none; border-image: none; }"));
+    m_tree->setStyleSheet(
+        QStringLiteral("QTreeWidget { background: rgb(232,239,249); border: none; }"
+                       "QTreeWidget::item { padding: 2px 0; color: #10233d; }"
+                       "QTreeWidget::item:selected, QTreeWidget::item:selected:!active"
+                       " { background: #00868f; color: white; }"
+                       "QTreeWidget::branch { image: none; border-image: none; }"));
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { treeClick(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
@@ -298,7 +302,8 @@ QWidget* MainWindow::buildLeftPanel() {
                 // Single expand: the branch left behind closes, the one selected opens.
                 if (previous) {
                     bool ancestor = false;
-                    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p; p = p->parent())
+                    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p;
+                         p = p->parent())
                         ancestor = ancestor || p == previous;
                     if (!ancestor && previous != current)
                         previous->setExpanded(false);
@@ -339,9 +344,9 @@ QWidget* MainWindow::buildPageArea() {
         {"NewImage18", "退出", "ckxs", 649, 76, false},
     };
     for (const Command& c : commands) {
-        PictureButton* b = addButton(m_pageBar, QString::fromLatin1(c.name),
-                                     QString::fromUtf8(c.caption), QString::fromLatin1(c.picture),
-                                     QStringLiteral("bmp"), {c.width, 25});
+        PictureButton* b =
+            addButton(m_pageBar, QString::fromLatin1(c.name), QString::fromUtf8(c.caption),
+                      QString::fromLatin1(c.picture), QStringLiteral("bmp"), {c.width, 25});
         b->move(c.left, 3);
         b->setVisible(c.visible);
     }
@@ -360,10 +365,10 @@ QWidget* MainWindow::buildStatusBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(kStatusHeight);
-    bar->setStyleSheet(QStringLiteral(
-        "QWidget#StatusBar1 { background: #eef3f6; border-top: 1px solid #c7d3da; }"
-        "QLabel { color: #27414d; font-size: 12px; border-right: 1px solid #c7d3da;"
-        " padding: 0 4px; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QWidget#StatusBar1 { background: #eef3f6; border-top: 1px solid #c7d3da; }"
+                       "QLabel { color: #27414d; font-size: 12px; border-right: 1px solid #c7d3da;"
+                       " padding: 0 4px; }"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -438,8 +443,9 @@ void MainWindow::showStep() {
     m_examEntry = false;
     m_fullScreen = false;
     m_savedAnchorX = m_anchorX;
-    m_statusPanels[2]->setText(QStringLiteral("现在的日期和时间是： ") +
-                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    m_statusPanels[2]->setText(
+        QStringLiteral("现在的日期和时间是： ") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     buildTree();
 }
 

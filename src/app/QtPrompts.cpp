@@ -35,10 +35,10 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
     }
     QMessageBox box(boxIcon, caption, text, QMessageBox::NoButton, m_parent);
     const bool okCancel = buttons == Buttons::OkCancel;
-    QPushButton* accept =
-        box.addButton(okCancel ? QStringLiteral("确定") : QStringLiteral("是"), QMessageBox::AcceptRole);
-    QPushButton* reject =
-        box.addButton(okCancel ? QStringLiteral("取消") : QStringLiteral("否"), QMessageBox::RejectRole);
+    QPushButton* accept = box.addButton(okCancel ? QStringLiteral("确定") : QStringLiteral("是"),
+                                        QMessageBox::AcceptRole);
+    QPushButton* reject = box.addButton(okCancel ? QStringLiteral("取消") : QStringLiteral("否"),
+                                        QMessageBox::RejectRole);
     box.setDefaultButton(accept);
     box.setEscapeButton(reject);
     box.exec();
@@ -46,7 +46,8 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
 }
 
 void QtPrompts::error(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::NoButton,
+                    m_parent);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
 }

@@ -8,9 +8,10 @@
 
 namespace {
 void duplicateIds(const Bank& bank, const QString& table, QStringList& problems) {
-    QSqlQuery q = bank.exec(QStringLiteral("select id, count(*) from %1 group by id having count(*) > 1"
-                                           " order by id")
-                                .arg(table));
+    QSqlQuery q =
+        bank.exec(QStringLiteral("select id, count(*) from %1 group by id having count(*) > 1"
+                                 " order by id")
+                      .arg(table));
     while (q.next())
         problems << QStringLiteral("%1 id=%2: id used %3 times")
                         .arg(table, Bank::text(q, 0), Bank::text(q, 1));
@@ -20,14 +21,13 @@ void duplicateIds(const Bank& bank, const QString& table, QStringList& problems)
 // "12" as text, which never equals 12, and its rows silently vanish from the pages.
 void keyTypes(const Bank& bank, QStringList& problems) {
     static const QList<std::pair<const char*, QStringList>> keys = {
-        {"tree", {"id", "parentid", "code"}},
-        {"qtype", {"id"}},
-        {"readtext", {"id", "treeid", "qtypeid"}},
-        {"question", {"id", "readtextid"}},
+        {"tree", {"id", "parentid", "code"}},      {"qtype", {"id"}},
+        {"readtext", {"id", "treeid", "qtypeid"}}, {"question", {"id", "readtextid"}},
         {"opinion", {"id", "questionid"}},
     };
     for (const auto& [table, columns] : keys) {
-        QSqlQuery info = bank.exec(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(table)));
+        QSqlQuery info =
+            bank.exec(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(table)));
         while (info.next()) {
             const QString column = info.value(1).toString();
             if (columns.contains(column, Qt::CaseInsensitive) &&
@@ -98,8 +98,9 @@ QStringList BankChecker::check(const Bank& bank) {
             bool ok = false;
             const int opnum = Bank::text(groups, 3).trimmed().toInt(&ok);
             if (!ok || opnum < 1)
-                problems << QStringLiteral("readtext id=%1: shared-option group needs opnum 1-15,"
-                                           " has \"%2\"")
+                problems << QStringLiteral(
+                                "readtext id=%1: shared-option group needs opnum 1-15,"
+                                " has \"%2\"")
                                 .arg(id)
                                 .arg(Bank::text(groups, 3));
             groupOpnum.insert(id, ok ? opnum : 0);
@@ -132,14 +133,16 @@ QStringList BankChecker::check(const Bank& bank) {
         const QString offered =
             code == 9 ? letters(groupOpnum.value(groupId)) : optionLetters.value(id);
         if (code == 9 && answer.size() != 1)
-            problems << QStringLiteral("question id=%1: answer \"%2\" must be one letter of the"
-                                       " shared options")
+            problems << QStringLiteral(
+                            "question id=%1: answer \"%2\" must be one letter of the"
+                            " shared options")
                             .arg(id)
                             .arg(answer);
         for (const QChar letter : answer) {
             if (!offered.contains(letter)) {
-                problems << QStringLiteral("question id=%1: answer \"%2\" names %3, which is not"
-                                           " an option (options: %4)")
+                problems << QStringLiteral(
+                                "question id=%1: answer \"%2\" names %3, which is not"
+                                " an option (options: %4)")
                                 .arg(id)
                                 .arg(answer, QString(letter), offered.isEmpty() ? "none" : offered);
                 break;

@@ -70,8 +70,9 @@ void BankSource::parse(const QString& text, const QString& fileName) {
                 const auto args = groupArgs.match(m.captured(2));
                 BankContent::Node* chapter = lastChapter();
                 if (!args.hasMatch())
-                    problem(QStringLiteral("expected [group <type id>] or "
-                                           "[group <type id> opnum=<n>]"));
+                    problem(
+                        QStringLiteral("expected [group <type id>] or "
+                                       "[group <type id> opnum=<n>]"));
                 else if (!chapter)
                     problem(QStringLiteral("[group] before any [chapter]"));
                 else {
@@ -88,8 +89,8 @@ void BankSource::parse(const QString& text, const QString& fileName) {
         }
 
         if (const auto m = typeLine.match(line); m.hasMatch()) {
-            m_content.types.append({m.captured(1).toInt(), m.captured(2).toInt(),
-                                    m.captured(3).trimmed()});
+            m_content.types.append(
+                {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).trimmed()});
             continue;
         }
 
@@ -154,7 +155,8 @@ void BankSource::parseFolder(const QString& folder) {
     if (dir.exists(QStringLiteral("meta.txt")))
         files << dir.filePath(QStringLiteral("meta.txt"));
     const QDir bankDir(dir.filePath(QStringLiteral("bank")));
-    for (const QString& name : bankDir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         bankDir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         files << bankDir.filePath(name);
     if (files.isEmpty())
         m_problems << QStringLiteral("%1: no sources (meta.txt, bank/*.txt)").arg(folder);

@@ -11,11 +11,11 @@ namespace {
 class Writer {
 public:
     explicit Writer(Bank& bank)
-        : m_tree(bank.prepare(QStringLiteral(
-              "insert into tree (id, parentid, code, nodename, scbt, ct) values (?, ?, ?, ?, '', '')"))),
-          m_group(bank.prepare(QStringLiteral(
-              "insert into readtext (id, treeid, qtypeid, content, itemnum, opnum)"
-              " values (?, ?, ?, ?, ?, ?)"))),
+        : m_tree(bank.prepare(QStringLiteral("insert into tree (id, parentid, code, nodename, "
+                                             "scbt, ct) values (?, ?, ?, ?, '', '')"))),
+          m_group(bank.prepare(
+              QStringLiteral("insert into readtext (id, treeid, qtypeid, content, itemnum, opnum)"
+                             " values (?, ?, ?, ?, ?, ?)"))),
           m_question(bank.prepare(QStringLiteral(
               "insert into question (id, readtextid, content, picurl, answer, explain, itemnum,"
               " scbt, ct, ct1, lx) values (?, ?, ?, ?, ?, ?, ?, '', '', '', '')"))),
@@ -59,27 +59,28 @@ void BankWriter::write(const BankContent& content, const QString& filePath) {
         bank.create(temporary);
         BankSchema::create(bank);
         {
-        BankTransaction transaction(bank);
+            BankTransaction transaction(bank);
 
-        Writer writer(bank);
-        for (const BankContent::Node& part : content.parts)
-            writer.node(part, 0, 0);
+            Writer writer(bank);
+            for (const BankContent::Node& part : content.parts)
+                writer.node(part, 0, 0);
 
-        QSqlQuery type = bank.prepare(QStringLiteral("insert into qtype (id, code, title) values (?, ?, ?)"));
-        for (const BankContent::Type& t : content.types)
-            Bank::run(type, {t.id, t.code, t.title});
+            QSqlQuery type = bank.prepare(
+                QStringLiteral("insert into qtype (id, code, title) values (?, ?, ?)"));
+            for (const BankContent::Type& t : content.types)
+                Bank::run(type, {t.id, t.code, t.title});
 
-        bank.exec(QStringLiteral("insert into kemu (ID, mz) values (?, ?)"),
-                  {content.subjectName, content.subjectKey});
-        bank.exec(QStringLiteral("insert into geshu (kemugeshu) values (?)"),
-                  {QString::number(content.questionCount())});
-        // Row 1 holds the single-choice count twice: as last set and as used by the paper.
-        QSqlQuery ts = bank.prepare(QStringLiteral("insert into ts (fg, txs) values (?, ?)"));
-        for (int i = 0; i < content.counts.size(); ++i) {
-            const QString count = QString::number(content.counts.at(i));
-            Bank::run(ts, {i == 0 ? count : QString(), count});
-        }
-        transaction.commit();
+            bank.exec(QStringLiteral("insert into kemu (ID, mz) values (?, ?)"),
+                      {content.subjectName, content.subjectKey});
+            bank.exec(QStringLiteral("insert into geshu (kemugeshu) values (?)"),
+                      {QString::number(content.questionCount())});
+            // Row 1 holds the single-choice count twice: as last set and as used by the paper.
+            QSqlQuery ts = bank.prepare(QStringLiteral("insert into ts (fg, txs) values (?, ?)"));
+            for (int i = 0; i < content.counts.size(); ++i) {
+                const QString count = QString::number(content.counts.at(i));
+                Bank::run(ts, {i == 0 ? count : QString(), count});
+            }
+            transaction.commit();
         }  // the statements end before the connection closes
         bank.close();
     } catch (...) {

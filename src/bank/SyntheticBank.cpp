@@ -9,7 +9,10 @@ QList<BankContent::Type> SyntheticBank::standardTypes() {
         {7, 5, QStringLiteral("多项选择题")},
         {8, 6, QStringLiteral("多项选择题（病例）")},
         {9, 7, QStringLiteral("多项选择题（判断）")},
-        {10, 8, QStringLiteral("A3/A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。")},
+        {10, 8,
+         QStringLiteral("A3/"
+                        "A4型题：每个案例至少有3个提问，每个提问有4-"
+                        "12个备选答案，其中正确答案有一个或多个。")},
         {11, 9, QStringLiteral("B型题配伍选择题")},
         {12, 8, QStringLiteral("阅读案例多个问题8")},
         {13, 9, QStringLiteral("五个公用备选多个题每题一个选项9")},

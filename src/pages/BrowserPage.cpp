@@ -6,8 +6,8 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
-#include <memory>
 #include <QWebEngineLoadingInfo>
+#include <memory>
 
 namespace {
 QString jsonString(const QString& text) {
@@ -114,8 +114,8 @@ bool BrowserPage::checked(const QString& elementId) {
 
 void BrowserPage::setChecked(const QString& elementId, bool checked) {
     runScript(QStringLiteral("(function(e){if(e)e.checked=%2;})(document.getElementById(%1))")
-                  .arg(jsonString(elementId), checked ? QStringLiteral("true")
-                                                      : QStringLiteral("false")));
+                  .arg(jsonString(elementId),
+                       checked ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void BrowserPage::setColor(const QString& elementId, const QString& color) {
@@ -150,7 +150,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
         return false;
     // Decide here, act later: the command may open windows and run nested event loops,
     // which must not happen inside the browser's callback.
-    QMetaObject::invokeMethod(this, [this, url] { emit linkRequested(url); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, url] { emit linkRequested(url); }, Qt::QueuedConnection);
     return false;
 }
 

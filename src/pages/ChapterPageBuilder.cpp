@@ -25,11 +25,11 @@ QString trimBlanks(const QString& text) {
 }
 }  // namespace
 
-void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numbering,
-                               Page& page) {
+void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numbering, Page& page) {
     QStringList& fragments = page.fragments;
     {
-        QSqlQuery chapter = m_bank.exec(QStringLiteral("select id from tree where id=?"), {chapterId});
+        QSqlQuery chapter =
+            m_bank.exec(QStringLiteral("select id from tree where id=?"), {chapterId});
         if (chapter.next())
             page.chapterId = Bank::text(chapter, 0);
     }
@@ -37,7 +37,8 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numb
     const QString flag = collectionFlag(mode);
     const bool collection = !flag.isEmpty();
     QSqlQuery groups = m_bank.exec(
-        QStringLiteral("select id, qtypeid, content, opnum from readtext where treeid=? order by rowid"),
+        QStringLiteral(
+            "select id, qtypeid, content, opnum from readtext where treeid=? order by rowid"),
         {chapterId});
     QSqlQuery type = m_bank.prepare(QStringLiteral("select code, title from qtype where id=?"));
     QSqlQuery questions = m_bank.prepare(
@@ -139,7 +140,8 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numb
 
             // The favourite flag is read afresh for every question.
             Bank::run(favourite, {q.id});
-            const bool isFavourite = favourite.next() && Bank::text(favourite, 0) == QLatin1String("1");
+            const bool isFavourite =
+                favourite.next() && Bank::text(favourite, 0) == QLatin1String("1");
             favourite.finish();
             fragments << Fragments::answerBlock(q.id, q.answer, q.explain, isFavourite);
             if (c != 9)

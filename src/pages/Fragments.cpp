@@ -76,20 +76,22 @@ QString answerBlock(const QString& questionId, const QString& answer, const QStr
         favourite
             ? QStringLiteral("')\" name=\"corvalescbt\" type=\"button\" value=\"取消收藏\"/>")
             : QStringLiteral("')\" name=\"corvalescbt\" type=\"button\" value=\"收藏本题\"/>");
-    return QStringLiteral("<div  style=\"cursor:hand;\"><tr><td width=\"100%\"> <div "
-                          "align=\"right\" > <input id=\"xs") +
+    return QStringLiteral(
+               "<div  style=\"cursor:hand;\"><tr><td width=\"100%\"> <div "
+               "align=\"right\" > <input id=\"xs") +
            questionId + QStringLiteral("\" onclick=\"xsda(this,'") + QStringLiteral("ansnote") +
            questionId +
            QStringLiteral("')\" name=\"corvalexsda\" type=\"button\" value=\"显示答案\"/>") +
            QStringLiteral(
                "<input id=\"sc\"  onclick=\"scbt(this); window.location.href('http://scbt") +
            questionId + tail +
-           QStringLiteral("<input  name=\"corvalectfk\" onclick=\"window.location.href('http://"
-                          "ctfk") +
-           questionId +
-           QStringLiteral("')\" type=\"button\" value=\"错题反馈\" /> </div>") +
-           QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</div><div  "
-                          "class=\"Answer\" id=\"ansnote") +
+           QStringLiteral(
+               "<input  name=\"corvalectfk\" onclick=\"window.location.href('http://"
+               "ctfk") +
+           questionId + QStringLiteral("')\" type=\"button\" value=\"错题反馈\" /> </div>") +
+           QStringLiteral(
+               "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</div><div  "
+               "class=\"Answer\" id=\"ansnote") +
            questionId + QStringLiteral("\" value=\"") + answer +
            QStringLiteral("\" style=\"display:none\">") + QStringLiteral("正确答案：") + answer +
            QStringLiteral(" 答案解析：") + explain + QStringLiteral("</div></td></tr> ");

@@ -48,9 +48,9 @@ int check(const QString& path) {
         return 1;
     }
     const int questions = bank.integer(QStringLiteral("select count(*) from question"));
-    const int chapters = bank.integer(QStringLiteral(
-        "select count(*) from tree c join tree s on c.parentid = s.id join tree p"
-        " on s.parentid = p.id where p.code = 1"));
+    const int chapters = bank.integer(
+        QStringLiteral("select count(*) from tree c join tree s on c.parentid = s.id join tree p"
+                       " on s.parentid = p.id where p.code = 1"));
     out() << path << ": ok, " << chapters << " chapters, " << questions << " questions" << Qt::endl;
     return 0;
 }
@@ -100,8 +100,7 @@ int exportPage(const QStringList& args) {
     html.insert(end < 0 ? html.size() : end, page.fragments.join(QString()) + QLatin1Char('\n'));
 
     QFile target(args.at(5));
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        target.write(html.toUtf8()) < 0)
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || target.write(html.toUtf8()) < 0)
         throw BankError(QStringLiteral("%1: %2").arg(args.at(5), target.errorString()));
     out() << args.at(5) << ": " << page.fragments.size() << " fragments" << Qt::endl;
     return 0;
@@ -118,7 +117,8 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("check") && args.size() == 3)
             return check(args.at(2));
         if (command == QLatin1String("synthetic") && args.size() == 5) {
-            BankWriter::write(SyntheticBank::make(args.at(2).toInt(), args.at(3).toInt()), args.at(4));
+            BankWriter::write(SyntheticBank::make(args.at(2).toInt(), args.at(3).toInt()),
+                              args.at(4));
             return check(args.at(4));
         }
         if (command == QLatin1String("export") && (args.size() == 6 || args.size() == 7))

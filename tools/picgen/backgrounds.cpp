@@ -11,23 +11,20 @@ namespace {
 
 const QString productName = QStringLiteral("明途题苑");
 
-QImage opaque(QSize size)
-{
+QImage opaque(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
-void prepare(QPainter& p)
-{
+void prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
 // The product emblem: a white disc holding an open book under a green cross.
 // Designed on a 48×48 grid and scaled into box.
-void drawEmblem(QPainter& p, const QRectF& box)
-{
+void drawEmblem(QPainter& p, const QRectF& box) {
     p.save();
     p.translate(box.topLeft());
     p.scale(box.width() / 48.0, box.height() / 48.0);
@@ -68,26 +65,24 @@ void drawEmblem(QPainter& p, const QRectF& box)
     p.restore();
 }
 
-void drawShadowedText(QPainter& p, const QPointF& baseline, const QString& text, const QColor& colour)
-{
+void drawShadowedText(QPainter& p, const QPointF& baseline, const QString& text,
+                      const QColor& colour) {
     p.setPen(QColor(0, 50, 56, 120));
     p.drawText(baseline + QPointF(0, 1), text);
     p.setPen(colour);
     p.drawText(baseline, text);
 }
 
-} // namespace
+}  // namespace
 
-QImage titleBand(QSize size)
-{
+QImage titleBand(QSize size) {
     QImage image = opaque(size);
     QPainter p(&image);
     Theme::paintTitleBand(p, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }
 
-QImage banner(QSize size)
-{
+QImage banner(QSize size) {
     QImage image = opaque(size);
     QPainter p(&image);
     prepare(p);
@@ -128,8 +123,7 @@ QImage banner(QSize size)
     return image;
 }
 
-QImage logo(QSize size)
-{
+QImage logo(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -145,8 +139,7 @@ QImage logo(QSize size)
     return image;
 }
 
-QImage captionBand(QSize size)
-{
+QImage captionBand(QSize size) {
     QImage image = opaque(size);
     QPainter p(&image);
     QLinearGradient g(0, 0, size.width(), 0);
@@ -164,8 +157,7 @@ QImage captionBand(QSize size)
     return image;
 }
 
-QImage pageBar(QSize size)
-{
+QImage pageBar(QSize size) {
     QImage image = opaque(size);
     QPainter p(&image);
     Theme::paintPageBar(p, QRectF(QPointF(0, 0), QSizeF(size)));

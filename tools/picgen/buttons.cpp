@@ -7,27 +7,23 @@
 
 namespace {
 
-QImage blank(QSize size)
-{
+QImage blank(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
-void prepare(QPainter& p)
-{
+void prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
 // Pressed contents move down-right by a pixel so the button reads as pushed in.
-qreal pressOffset(ButtonState state)
-{
+qreal pressOffset(ButtonState state) {
     return state == ButtonState::Pressed ? 1.0 : 0.0;
 }
 
-void toolFace(QPainter& p, const QRectF& face, ButtonState state)
-{
+void toolFace(QPainter& p, const QRectF& face, ButtonState state) {
     if (state == ButtonState::Normal)
         return;
     const bool hover = state == ButtonState::Hover;
@@ -40,72 +36,73 @@ void toolFace(QPainter& p, const QRectF& face, ButtonState state)
     if (!hover) {
         // Inner shadow along the top edge gives the inset look.
         p.setPen(QPen(QColor(0, 0, 0, 70), 1));
-        p.drawLine(QPointF(face.left() + 4, face.top() + 1.5), QPointF(face.right() - 4, face.top() + 1.5));
+        p.drawLine(QPointF(face.left() + 4, face.top() + 1.5),
+                   QPointF(face.right() - 4, face.top() + 1.5));
         p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-        p.drawLine(QPointF(face.left() + 4, face.bottom() + 1), QPointF(face.right() - 4, face.bottom() + 1));
+        p.drawLine(QPointF(face.left() + 4, face.bottom() + 1),
+                   QPointF(face.right() - 4, face.bottom() + 1));
     }
 }
 
-void pageFace(QPainter& p, const QRectF& face, ButtonState state)
-{
+void pageFace(QPainter& p, const QRectF& face, ButtonState state) {
     QLinearGradient g(face.topLeft(), face.bottomLeft());
     QColor border;
     switch (state) {
-    case ButtonState::Normal:
-        g.setColorAt(0, QColor(255, 255, 255));
-        g.setColorAt(1, QColor(234, 240, 245));
-        border = QColor(176, 194, 208);
-        break;
-    case ButtonState::Hover:
-        g.setColorAt(0, QColor(246, 254, 254));
-        g.setColorAt(1, QColor(212, 238, 240));
-        border = Theme::frameTeal;
-        break;
-    case ButtonState::Pressed:
-        g.setColorAt(0, QColor(190, 214, 220));
-        g.setColorAt(1, QColor(214, 230, 235));
-        border = QColor(0, 100, 108);
-        break;
+        case ButtonState::Normal:
+            g.setColorAt(0, QColor(255, 255, 255));
+            g.setColorAt(1, QColor(234, 240, 245));
+            border = QColor(176, 194, 208);
+            break;
+        case ButtonState::Hover:
+            g.setColorAt(0, QColor(246, 254, 254));
+            g.setColorAt(1, QColor(212, 238, 240));
+            border = Theme::frameTeal;
+            break;
+        case ButtonState::Pressed:
+            g.setColorAt(0, QColor(190, 214, 220));
+            g.setColorAt(1, QColor(214, 230, 235));
+            border = QColor(0, 100, 108);
+            break;
     }
     p.setBrush(g);
     p.setPen(QPen(border, 1));
     p.drawRoundedRect(face, 4, 4);
     if (state == ButtonState::Pressed) {
         p.setPen(QPen(QColor(0, 0, 0, 45), 1));
-        p.drawLine(QPointF(face.left() + 3, face.top() + 1.5), QPointF(face.right() - 3, face.top() + 1.5));
+        p.drawLine(QPointF(face.left() + 3, face.top() + 1.5),
+                   QPointF(face.right() - 3, face.top() + 1.5));
     }
 }
 
-void titleSymbol(QPainter& p, TitleSymbol symbol, QPointF c)
-{
+void titleSymbol(QPainter& p, TitleSymbol symbol, QPointF c) {
     // Integer centre plus half a pixel keeps one-pixel strokes crisp.
     const qreal x = std::floor(c.x()) + 0.5;
     const qreal y = std::floor(c.y()) + 0.5;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     switch (symbol) {
-    case TitleSymbol::Minimise:
-        p.drawLine(QPointF(x - 5, y), QPointF(x + 5, y));
-        break;
-    case TitleSymbol::Maximise:
-        p.drawRect(QRectF(x - 5, y - 5, 10, 10));
-        break;
-    case TitleSymbol::Restore:
-        p.drawRect(QRectF(x - 5, y - 3, 8, 8));
-        p.drawPolyline(QPolygonF{{x - 3, y - 3}, {x - 3, y - 5}, {x + 5, y - 5}, {x + 5, y + 3}, {x + 3, y + 3}});
-        break;
-    case TitleSymbol::Close:
-        p.setPen(QPen(Qt::white, 1.25, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QPointF(x - 5.5, y - 5.5), QPointF(x + 5.5, y + 5.5));
-        p.drawLine(QPointF(x + 5.5, y - 5.5), QPointF(x - 5.5, y + 5.5));
-        break;
+        case TitleSymbol::Minimise:
+            p.drawLine(QPointF(x - 5, y), QPointF(x + 5, y));
+            break;
+        case TitleSymbol::Maximise:
+            p.drawRect(QRectF(x - 5, y - 5, 10, 10));
+            break;
+        case TitleSymbol::Restore:
+            p.drawRect(QRectF(x - 5, y - 3, 8, 8));
+            p.drawPolyline(QPolygonF{
+                {x - 3, y - 3}, {x - 3, y - 5}, {x + 5, y - 5}, {x + 5, y + 3}, {x + 3, y + 3}});
+            break;
+        case TitleSymbol::Close:
+            p.setPen(QPen(Qt::white, 1.25, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(x - 5.5, y - 5.5), QPointF(x + 5.5, y + 5.5));
+            p.drawLine(QPointF(x + 5.5, y - 5.5), QPointF(x - 5.5, y + 5.5));
+            break;
     }
 }
 
-} // namespace
+}  // namespace
 
-QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state)
-{
+QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
     QImage image = blank(size);
     QPainter p(&image);
     prepare(p);
@@ -127,8 +124,7 @@ QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState
     return image;
 }
 
-QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state)
-{
+QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state) {
     QImage image = blank(size);
     QPainter p(&image);
     prepare(p);
@@ -146,8 +142,7 @@ QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state)
     return image;
 }
 
-QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState state)
-{
+QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
     QImage image = blank(size);
     QPainter p(&image);
     prepare(p);
@@ -164,7 +159,8 @@ QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState
 
     p.setFont(Theme::font(13));
     p.setPen(state == ButtonState::Hover ? QColor(0, 84, 92) : Theme::ink);
-    const QRectF textBox(iconBox.right() + 3, off, size.width() - iconBox.right() - 3 - 6, size.height());
+    const QRectF textBox(iconBox.right() + 3, off, size.width() - iconBox.right() - 3 - 6,
+                         size.height());
     p.drawText(textBox, Qt::AlignCenter, caption);
     return image;
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr std::array<ButtonState, 3> states{ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed};
+constexpr std::array<ButtonState, 3> states{ButtonState::Normal, ButtonState::Hover,
+                                            ButtonState::Pressed};
 
 // Command toolbar: one file name per state (normal, hover, pressed); the window
 // loads them by these exact names, and a missing name means no such state.
@@ -58,14 +59,10 @@ struct PageRow {
 };
 
 const PageRow pageRows[] = {
-    {"xsda", 95, u"显示答案", IconKind::Eye},
-    {"ycda", 95, u"隐藏答案", IconKind::EyeOff},
-    {"cxdt", 95, u"重新答题", IconKind::Redo},
-    {"tjsj", 95, u"提交试卷", IconKind::Submit},
-    {"da", 76, u"放大", IconKind::ZoomIn},
-    {"xiao", 76, u"缩小", IconKind::ZoomOut},
-    {"qpxs", 76, u"全屏", IconKind::FullScreen},
-    {"ckxs", 76, u"退出", IconKind::ExitFullScreen},
+    {"xsda", 95, u"显示答案", IconKind::Eye},    {"ycda", 95, u"隐藏答案", IconKind::EyeOff},
+    {"cxdt", 95, u"重新答题", IconKind::Redo},   {"tjsj", 95, u"提交试卷", IconKind::Submit},
+    {"da", 76, u"放大", IconKind::ZoomIn},       {"xiao", 76, u"缩小", IconKind::ZoomOut},
+    {"qpxs", 76, u"全屏", IconKind::FullScreen}, {"ckxs", 76, u"退出", IconKind::ExitFullScreen},
 };
 constexpr int pageHeight = 25;
 
@@ -88,20 +85,20 @@ const SingleRow singleRows[] = {
     {"pic/hb_o2_curve.png", {640, 400}, oxygenDissociationChart},
 };
 
-QString tpPath(const char* name, const char* suffix)
-{
+QString tpPath(const char* name, const char* suffix) {
     return QStringLiteral("tp/") + QLatin1String(name) + QLatin1String(suffix);
 }
 
-QString statePath(const char* stem, int stateIndex, const char* suffix)
-{
-    return QStringLiteral("tp/%1-%2%3").arg(QLatin1String(stem)).arg(stateIndex + 1).arg(QLatin1String(suffix));
+QString statePath(const char* stem, int stateIndex, const char* suffix) {
+    return QStringLiteral("tp/%1-%2%3")
+        .arg(QLatin1String(stem))
+        .arg(stateIndex + 1)
+        .arg(QLatin1String(suffix));
 }
 
-} // namespace
+}  // namespace
 
-QList<PictureJob> pictureJobs()
-{
+QList<PictureJob> pictureJobs() {
     QList<PictureJob> jobs;
     for (const ToolRow& row : toolRows) {
         const QString caption = QString::fromUtf16(row.caption);
@@ -109,20 +106,24 @@ QList<PictureJob> pictureJobs()
             if (!row.files[i])
                 continue;
             jobs.append({tpPath(row.files[i], ".jpg"), [row, caption, i] {
-                             return toolButton(QSize(row.width, toolHeight), caption, row.icon, states[i]);
+                             return toolButton(QSize(row.width, toolHeight), caption, row.icon,
+                                               states[i]);
                          }});
         }
     }
     for (const TitleRow& row : titleRows) {
         for (int i = 0; i < 3; ++i)
-            jobs.append({statePath(row.stem, i, ".bmp"),
-                         [row, i] { return titleButton(QSize(row.width, titleHeight), row.symbol, states[i]); }});
+            jobs.append({statePath(row.stem, i, ".bmp"), [row, i] {
+                             return titleButton(QSize(row.width, titleHeight), row.symbol,
+                                                states[i]);
+                         }});
     }
     for (const PageRow& row : pageRows) {
         const QString caption = QString::fromUtf16(row.caption);
         for (int i = 0; i < 3; ++i)
             jobs.append({statePath(row.stem, i, ".bmp"), [row, caption, i] {
-                             return pageButton(QSize(row.width, pageHeight), caption, row.icon, states[i]);
+                             return pageButton(QSize(row.width, pageHeight), caption, row.icon,
+                                               states[i]);
                          }});
     }
     for (const SingleRow& row : singleRows)

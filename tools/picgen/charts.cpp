@@ -9,20 +9,17 @@
 
 namespace {
 
-QImage whitePicture(QSize size)
-{
+QImage whitePicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
-QRectF plotArea(QSize size)
-{
+QRectF plotArea(QSize size) {
     return QRectF(72, 70, size.width() - 72 - 28, size.height() - 70 - 62);
 }
 
-QList<double> steps(double from, double to, double step)
-{
+QList<double> steps(double from, double to, double step) {
     QList<double> values;
     for (double v = from; v <= to + 1e-9; v += step)
         values.append(v);
@@ -30,24 +27,21 @@ QList<double> steps(double from, double to, double step)
 }
 
 // Hill equation: saturation in % at a given PO2.
-double saturation(double po2, double p50, double hill)
-{
+double saturation(double po2, double p50, double hill) {
     const double a = std::pow(po2, hill);
     return 100.0 * a / (a + std::pow(p50, hill));
 }
 
-QList<QPointF> dissociationCurve(double p50)
-{
+QList<QPointF> dissociationCurve(double p50) {
     QList<QPointF> points;
     for (double po2 = 0; po2 <= 100.0 + 1e-9; po2 += 0.5)
         points.append({po2, saturation(po2, p50, 2.7)});
     return points;
 }
 
-} // namespace
+}  // namespace
 
-QImage glucoseToleranceChart(QSize size)
-{
+QImage glucoseToleranceChart(QSize size) {
     QImage image = whitePicture(size);
     QPainter p(&image);
     LineChart chart(plotArea(size));
@@ -58,12 +52,16 @@ QImage glucoseToleranceChart(QSize size)
 
     LineChart::Series normal{QStringLiteral("正常"),
                              {{0, 5.0}, {30, 7.8}, {60, 7.2}, {120, 5.6}, {180, 5.0}},
-                             QColor(52, 96, 160), Qt::DashLine, LineChart::Marker::Circle};
+                             QColor(52, 96, 160),
+                             Qt::DashLine,
+                             LineChart::Marker::Circle};
     normal.valueLabels = true;
     normal.valueLabelsBelow = true;
     LineChart::Series patient{QStringLiteral("患者"),
                               {{0, 7.6}, {30, 13.0}, {60, 15.0}, {120, 12.5}, {180, 9.8}},
-                              QColor(200, 48, 44), Qt::SolidLine, LineChart::Marker::Square};
+                              QColor(200, 48, 44),
+                              Qt::SolidLine,
+                              LineChart::Marker::Square};
     patient.valueLabels = true;
     chart.addSeries(normal);
     chart.addSeries(patient);
@@ -71,8 +69,7 @@ QImage glucoseToleranceChart(QSize size)
     return image;
 }
 
-QImage oxygenDissociationChart(QSize size)
-{
+QImage oxygenDissociationChart(QSize size) {
     QImage image = whitePicture(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -85,8 +82,10 @@ QImage oxygenDissociationChart(QSize size)
 
     const double normalP50 = 26.6;
     const double shiftedP50 = 35.0;
-    chart.addSeries({QStringLiteral("正常"), dissociationCurve(normalP50), QColor(0, 110, 118), Qt::SolidLine});
-    chart.addSeries({QStringLiteral("右移"), dissociationCurve(shiftedP50), QColor(206, 84, 36), Qt::DashLine});
+    chart.addSeries(
+        {QStringLiteral("正常"), dissociationCurve(normalP50), QColor(0, 110, 118), Qt::SolidLine});
+    chart.addSeries(
+        {QStringLiteral("右移"), dissociationCurve(shiftedP50), QColor(206, 84, 36), Qt::DashLine});
 
     // Half-saturation guides, drawn under the curves.
     QPen guide(QColor(120, 120, 128), 1.2, Qt::DotLine);
@@ -102,6 +101,7 @@ QImage oxygenDissociationChart(QSize size)
     const QPointF b = chart.toPixel({shiftedP50, 4});
     p.drawText(QRectF(a.x() - 84, a.y() - 10, 80, 20), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("P₅₀ 26.6"));
-    p.drawText(QRectF(b.x() + 4, b.y() - 10, 80, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P₅₀ 35"));
+    p.drawText(QRectF(b.x() + 4, b.y() - 10, 80, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("P₅₀ 35"));
     return image;
 }

@@ -28,28 +28,26 @@ struct Complex {
     double p, q, r, s, t, st;
 };
 
-double gauss(double x, double mean, double sd)
-{
+double gauss(double x, double mean, double sd) {
     const double z = (x - mean) / sd;
     return std::exp(-0.5 * z * z);
 }
 
-double sigmoid(double x)
-{
+double sigmoid(double x) {
     return 1.0 / (1.0 + std::exp(-x));
 }
 
 // Voltage at x seconds from the R peak of one beat.
-double beatAt(const Complex& c, double x)
-{
+double beatAt(const Complex& c, double x) {
     const double tWave = x < 0.30 ? gauss(x, 0.30, 0.058) : gauss(x, 0.30, 0.042);
     const double stSegment = sigmoid((x - 0.024) / 0.005) * (1.0 - sigmoid((x - 0.32) / 0.03));
-    return c.p * gauss(x, -0.16, 0.022) + c.q * gauss(x, -0.03, 0.009) + c.r * gauss(x, 0.0, 0.011)
-        + c.s * gauss(x, 0.031, 0.010) + c.t * tWave + c.st * stSegment;
+    return c.p * gauss(x, -0.16, 0.022) + c.q * gauss(x, -0.03, 0.009) +
+           c.r * gauss(x, 0.0, 0.011) + c.s * gauss(x, 0.031, 0.010) + c.t * tWave +
+           c.st * stSegment;
 }
 
-Signal leadSignal(const Complex& c, const std::vector<double>& rPeaks, const Signal& atrialBaseline = {})
-{
+Signal leadSignal(const Complex& c, const std::vector<double>& rPeaks,
+                  const Signal& atrialBaseline = {}) {
     return [c, rPeaks, atrialBaseline](double t) {
         double v = atrialBaseline ? atrialBaseline(t) : 0.0;
         for (double r : rPeaks)
@@ -59,8 +57,7 @@ Signal leadSignal(const Complex& c, const std::vector<double>& rPeaks, const Sig
     };
 }
 
-void drawPaper(QPainter& p, const QRect& grid)
-{
+void drawPaper(QPainter& p, const QRect& grid) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(grid, QColor(255, 244, 244));
@@ -76,23 +73,24 @@ void drawPaper(QPainter& p, const QRect& grid)
     p.restore();
 }
 
-void setTracePen(QPainter& p)
-{
+void setTracePen(QPainter& p) {
     p.setPen(QPen(QColor(24, 24, 30), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
 }
 
-void drawCalibration(QPainter& p, qreal left, qreal baseline)
-{
+void drawCalibration(QPainter& p, qreal left, qreal baseline) {
     const qreal x = left + 6;
     const qreal width = 0.2 * pxPerSecond;
     setTracePen(p);
-    p.drawPolyline(QPolygonF{{left + 2, baseline}, {x, baseline}, {x, baseline - pxPerMv},
-                             {x + width, baseline - pxPerMv}, {x + width, baseline}, {x + width + 5, baseline}});
+    p.drawPolyline(QPolygonF{{left + 2, baseline},
+                             {x, baseline},
+                             {x, baseline - pxPerMv},
+                             {x + width, baseline - pxPerMv},
+                             {x + width, baseline},
+                             {x + width + 5, baseline}});
 }
 
-void drawTrace(QPainter& p, qreal left, qreal baseline, double from, double to, const Signal& mV)
-{
+void drawTrace(QPainter& p, qreal left, qreal baseline, double from, double to, const Signal& mV) {
     QPainterPath path;
     const double widthPx = (to - from) * pxPerSecond;
     for (double x = 0; x <= widthPx; x += 0.25) {
@@ -106,15 +104,13 @@ void drawTrace(QPainter& p, qreal left, qreal baseline, double from, double to, 
     p.drawPath(path);
 }
 
-void drawLeadLabel(QPainter& p, qreal x, qreal y, const QString& name)
-{
+void drawLeadLabel(QPainter& p, qreal x, qreal y, const QString& name) {
     p.setFont(Theme::font(13));
     p.setPen(QColor(30, 30, 36));
     p.drawText(QPointF(x, y), name);
 }
 
-void drawHeading(QPainter& p, int width, const QString& title)
-{
+void drawHeading(QPainter& p, int width, const QString& title) {
     p.setFont(Theme::font(15));
     p.setPen(QColor(40, 40, 46));
     p.drawText(QRectF(12, 0, width - 24, 30), Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -124,25 +120,22 @@ void drawHeading(QPainter& p, int width, const QString& title)
                QStringLiteral("走纸速度 25 mm/s　定标 10 mm/mV"));
 }
 
-QImage whitePicture(QSize size)
-{
+QImage whitePicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
 
 // Grid of whole big squares, centred horizontally below the heading.
-QRect gridRect(QSize size, int top, int heightPx)
-{
+QRect gridRect(QSize size, int top, int heightPx) {
     const int big = 5 * pxPerMm;
     const int width = (size.width() - 16) / big * big;
     return QRect((size.width() - width) / 2, top, width, heightPx);
 }
 
-} // namespace
+}  // namespace
 
-QImage inferiorStemiEcg(QSize size)
-{
+QImage inferiorStemiEcg(QSize size) {
     QImage image = whitePicture(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -159,7 +152,10 @@ QImage inferiorStemiEcg(QSize size)
     for (double r = rr * 0.4; r < 11.0; r += rr)
         rPeaks.push_back(r);
 
-    struct Lead { const char* name; Complex shape; };
+    struct Lead {
+        const char* name;
+        Complex shape;
+    };
     const Lead leads[3][4] = {
         {{"I", {0.08, -0.04, 0.55, -0.10, -0.08, -0.15}},
          {"aVR", {-0.11, 0.0, 0.12, -0.70, -0.18, -0.07}},
@@ -198,13 +194,13 @@ QImage inferiorStemiEcg(QSize size)
     const qreal stripTop = grid.top() + 3 * rowHeight;
     const qreal stripBaseline = stripTop + 55;
     drawCalibration(p, grid.left(), stripBaseline);
-    drawTrace(p, traceLeft, stripBaseline, 0.0, 4 * columnSeconds, leadSignal(leads[1][0].shape, rPeaks));
+    drawTrace(p, traceLeft, stripBaseline, 0.0, 4 * columnSeconds,
+              leadSignal(leads[1][0].shape, rPeaks));
     drawLeadLabel(p, traceLeft + 5, stripTop + 16, QStringLiteral("II"));
     return image;
 }
 
-QImage atrialFibrillationStrip(QSize size)
-{
+QImage atrialFibrillationStrip(QSize size) {
     QImage image = whitePicture(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -229,9 +225,9 @@ QImage atrialFibrillationStrip(QSize size)
     // (about 230–470/min) whose sum never repeats within the strip.
     const Signal fWaves = [](double t) {
         const double swell = 0.75 + 0.25 * std::sin(2 * std::numbers::pi * 0.31 * t);
-        return 0.045 * swell * std::sin(2 * std::numbers::pi * 5.7 * t + 0.3)
-            + 0.030 * std::sin(2 * std::numbers::pi * 7.9 * t + 1.7)
-            + 0.020 * std::sin(2 * std::numbers::pi * 3.9 * t + 4.1);
+        return 0.045 * swell * std::sin(2 * std::numbers::pi * 5.7 * t + 0.3) +
+               0.030 * std::sin(2 * std::numbers::pi * 7.9 * t + 1.7) +
+               0.020 * std::sin(2 * std::numbers::pi * 3.9 * t + 4.1);
     };
     const Complex conducted{0.0, -0.05, 1.2, -0.22, 0.2, 0.0};
 

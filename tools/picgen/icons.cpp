@@ -7,8 +7,7 @@
 namespace {
 
 // Filled triangular head whose tip is at `tip`, pointing along `dir`.
-void arrowHead(QPainter& p, QPointF tip, QPointF dir, qreal size, const QColor& colour)
-{
+void arrowHead(QPainter& p, QPointF tip, QPointF dir, qreal size, const QColor& colour) {
     const qreal len = std::hypot(dir.x(), dir.y());
     const QPointF d = dir / len;
     const QPointF n(-d.y(), d.x());
@@ -23,9 +22,8 @@ void arrowHead(QPainter& p, QPointF tip, QPointF dir, qreal size, const QColor& 
 
 // A circular arrow on the circle around c from startDeg through sweepDeg
 // (positive runs counter-clockwise on screen), with a head at its end.
-void circularArrow(QPainter& p, QPointF c, qreal r, qreal startDeg, qreal sweepDeg,
-                   qreal headSize, const QColor& colour)
-{
+void circularArrow(QPainter& p, QPointF c, qreal r, qreal startDeg, qreal sweepDeg, qreal headSize,
+                   const QColor& colour) {
     const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
     QPainterPath arc;
     arc.arcMoveTo(box, startDeg);
@@ -38,8 +36,7 @@ void circularArrow(QPainter& p, QPointF c, qreal r, qreal startDeg, qreal sweepD
     arrowHead(p, endPoint + tangent * headSize * 0.6, tangent, headSize, colour);
 }
 
-void database(QPainter& p)
-{
+void database(QPainter& p) {
     const QRectF top(3, 2.5, 14, 5);
     p.drawEllipse(top);
     QPainterPath body;
@@ -55,8 +52,7 @@ void database(QPainter& p)
 }
 
 // Accent disc at the lower right, the base of the backup and restore marks.
-void badge(QPainter& p, const IconInk& ink)
-{
+void badge(QPainter& p, const IconInk& ink) {
     p.save();
     p.setBrush(ink.accent);
     p.setPen(Qt::NoPen);
@@ -64,8 +60,7 @@ void badge(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawBooks(QPainter& p, const IconInk& ink)
-{
+void drawBooks(QPainter& p, const IconInk& ink) {
     const QRectF books[] = {{4, 4, 15, 4.6}, {6, 10, 15, 4.6}, {3, 16, 17, 4.6}};
     for (int i = 0; i < 3; ++i) {
         p.setBrush(i == 1 ? QBrush(ink.accent) : Qt::NoBrush);
@@ -75,8 +70,7 @@ void drawBooks(QPainter& p, const IconInk& ink)
     }
 }
 
-void drawStar(QPainter& p, const IconInk& ink)
-{
+void drawStar(QPainter& p, const IconInk& ink) {
     QPolygonF star;
     for (int i = 0; i < 10; ++i) {
         const qreal r = i % 2 ? 4.2 : 9.8;
@@ -87,8 +81,7 @@ void drawStar(QPainter& p, const IconInk& ink)
     p.drawPolygon(star);
 }
 
-void drawChat(QPainter& p, const IconInk& ink)
-{
+void drawChat(QPainter& p, const IconInk& ink) {
     QPainterPath big;
     big.addRoundedRect(QRectF(2, 3, 15, 10.5), 3, 3);
     big.moveTo(5, 13);
@@ -111,8 +104,7 @@ void drawChat(QPainter& p, const IconInk& ink)
     p.drawPath(small.simplified());
 }
 
-void drawClipboard(QPainter& p, const IconInk& ink)
-{
+void drawClipboard(QPainter& p, const IconInk& ink) {
     p.drawRoundedRect(QRectF(4.5, 4, 15, 18), 2, 2);
     p.save();
     p.setBrush(ink.line);
@@ -123,8 +115,7 @@ void drawClipboard(QPainter& p, const IconInk& ink)
     p.drawLine(QPointF(8, 18.8), QPointF(16, 18.8));
 }
 
-void drawWrongSheet(QPainter& p, const IconInk& ink)
-{
+void drawWrongSheet(QPainter& p, const IconInk& ink) {
     p.drawRoundedRect(QRectF(3, 2.5, 14, 18), 1.5, 1.5);
     p.drawLine(QPointF(6, 7), QPointF(14, 7));
     p.drawLine(QPointF(6, 10.5), QPointF(14, 10.5));
@@ -139,8 +130,7 @@ void drawWrongSheet(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawBackup(QPainter& p, const IconInk& ink)
-{
+void drawBackup(QPainter& p, const IconInk& ink) {
     database(p);
     badge(p, ink);
     p.save();
@@ -150,8 +140,7 @@ void drawBackup(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawRestore(QPainter& p, const IconInk& ink)
-{
+void drawRestore(QPainter& p, const IconInk& ink) {
     database(p);
     badge(p, ink);
     p.save();
@@ -160,8 +149,7 @@ void drawRestore(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawUpgrade(QPainter& p, const IconInk& ink)
-{
+void drawUpgrade(QPainter& p, const IconInk& ink) {
     p.drawEllipse(QPointF(12, 12), 9.8, 9.8);
     p.save();
     p.setPen(QPen(ink.accent, ink.stroke * 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -170,8 +158,7 @@ void drawUpgrade(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawHeadset(QPainter& p, const IconInk& ink)
-{
+void drawHeadset(QPainter& p, const IconInk& ink) {
     QPainterPath band;
     band.arcMoveTo(QRectF(4, 3, 16, 17), 180);
     band.arcTo(QRectF(4, 3, 16, 17), 180, -180);
@@ -192,8 +179,7 @@ void drawHeadset(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawCart(QPainter& p, const IconInk& ink)
-{
+void drawCart(QPainter& p, const IconInk& ink) {
     p.save();
     p.setBrush(ink.accent);
     p.drawPolygon(QPolygonF{{6.2, 7}, {21.5, 7}, {19.8, 13.5}, {7.6, 13.5}});
@@ -206,8 +192,7 @@ void drawCart(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawHelp(QPainter& p, const IconInk& ink)
-{
+void drawHelp(QPainter& p, const IconInk& ink) {
     p.drawEllipse(QPointF(12, 12), 9.8, 9.8);
     p.save();
     p.setPen(QPen(ink.accent, ink.stroke * 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -222,8 +207,7 @@ void drawHelp(QPainter& p, const IconInk& ink)
     p.restore();
 }
 
-void drawEye(QPainter& p, const IconInk& ink, bool crossed)
-{
+void drawEye(QPainter& p, const IconInk& ink, bool crossed) {
     QPainterPath lid;
     lid.moveTo(1.5, 12);
     lid.quadTo(12, 1.5, 22.5, 12);
@@ -241,16 +225,14 @@ void drawEye(QPainter& p, const IconInk& ink, bool crossed)
     }
 }
 
-void drawRedo(QPainter& p, const IconInk& ink)
-{
+void drawRedo(QPainter& p, const IconInk& ink) {
     p.save();
     p.setPen(QPen(ink.accent, ink.stroke * 1.2, Qt::SolidLine, Qt::FlatCap));
     circularArrow(p, QPointF(12, 12.5), 7.5, 200, -250, 7, ink.accent);
     p.restore();
 }
 
-void drawSubmit(QPainter& p, const IconInk& ink)
-{
+void drawSubmit(QPainter& p, const IconInk& ink) {
     const QPolygonF plane{{2, 11}, {22, 2.5}, {15.5, 21.5}, {11, 13}};
     p.save();
     p.setBrush(ink.accent);
@@ -259,8 +241,7 @@ void drawSubmit(QPainter& p, const IconInk& ink)
     p.drawLine(QPointF(11, 13), QPointF(22, 2.5));
 }
 
-void drawMagnifier(QPainter& p, const IconInk& ink, bool plus)
-{
+void drawMagnifier(QPainter& p, const IconInk& ink, bool plus) {
     p.drawEllipse(QPointF(10, 10), 7, 7);
     p.save();
     p.setPen(QPen(ink.line, ink.stroke * 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -272,8 +253,7 @@ void drawMagnifier(QPainter& p, const IconInk& ink, bool plus)
     p.restore();
 }
 
-void drawCorners(QPainter& p, bool outward)
-{
+void drawCorners(QPainter& p, bool outward) {
     // Each corner as three points; outward brackets sit on the frame edge,
     // inward ones are pulled towards the centre.
     const qreal a = outward ? 3 : 8.5;
@@ -286,10 +266,9 @@ void drawCorners(QPainter& p, bool outward)
     p.drawPolyline(QPolygonF{{b, c}, {a, c}, {a, d}});
 }
 
-} // namespace
+}  // namespace
 
-void drawIcon(QPainter& p, IconKind kind, const QRectF& box, const IconInk& ink)
-{
+void drawIcon(QPainter& p, IconKind kind, const QRectF& box, const IconInk& ink) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(box.topLeft());
@@ -297,25 +276,63 @@ void drawIcon(QPainter& p, IconKind kind, const QRectF& box, const IconInk& ink)
     p.setPen(QPen(ink.line, ink.stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (kind) {
-    case IconKind::Books: drawBooks(p, ink); break;
-    case IconKind::Star: drawStar(p, ink); break;
-    case IconKind::Chat: drawChat(p, ink); break;
-    case IconKind::Clipboard: drawClipboard(p, ink); break;
-    case IconKind::WrongSheet: drawWrongSheet(p, ink); break;
-    case IconKind::Backup: drawBackup(p, ink); break;
-    case IconKind::Restore: drawRestore(p, ink); break;
-    case IconKind::Upgrade: drawUpgrade(p, ink); break;
-    case IconKind::Headset: drawHeadset(p, ink); break;
-    case IconKind::Cart: drawCart(p, ink); break;
-    case IconKind::Help: drawHelp(p, ink); break;
-    case IconKind::Eye: drawEye(p, ink, false); break;
-    case IconKind::EyeOff: drawEye(p, ink, true); break;
-    case IconKind::Redo: drawRedo(p, ink); break;
-    case IconKind::Submit: drawSubmit(p, ink); break;
-    case IconKind::ZoomIn: drawMagnifier(p, ink, true); break;
-    case IconKind::ZoomOut: drawMagnifier(p, ink, false); break;
-    case IconKind::FullScreen: drawCorners(p, true); break;
-    case IconKind::ExitFullScreen: drawCorners(p, false); break;
+        case IconKind::Books:
+            drawBooks(p, ink);
+            break;
+        case IconKind::Star:
+            drawStar(p, ink);
+            break;
+        case IconKind::Chat:
+            drawChat(p, ink);
+            break;
+        case IconKind::Clipboard:
+            drawClipboard(p, ink);
+            break;
+        case IconKind::WrongSheet:
+            drawWrongSheet(p, ink);
+            break;
+        case IconKind::Backup:
+            drawBackup(p, ink);
+            break;
+        case IconKind::Restore:
+            drawRestore(p, ink);
+            break;
+        case IconKind::Upgrade:
+            drawUpgrade(p, ink);
+            break;
+        case IconKind::Headset:
+            drawHeadset(p, ink);
+            break;
+        case IconKind::Cart:
+            drawCart(p, ink);
+            break;
+        case IconKind::Help:
+            drawHelp(p, ink);
+            break;
+        case IconKind::Eye:
+            drawEye(p, ink, false);
+            break;
+        case IconKind::EyeOff:
+            drawEye(p, ink, true);
+            break;
+        case IconKind::Redo:
+            drawRedo(p, ink);
+            break;
+        case IconKind::Submit:
+            drawSubmit(p, ink);
+            break;
+        case IconKind::ZoomIn:
+            drawMagnifier(p, ink, true);
+            break;
+        case IconKind::ZoomOut:
+            drawMagnifier(p, ink, false);
+            break;
+        case IconKind::FullScreen:
+            drawCorners(p, true);
+            break;
+        case IconKind::ExitFullScreen:
+            drawCorners(p, false);
+            break;
     }
     p.restore();
 }

@@ -7,9 +7,26 @@ class QPainter;
 
 enum class IconKind {
     // command toolbar
-    Books, Star, Chat, Clipboard, WrongSheet, Backup, Restore, Upgrade, Headset, Cart, Help,
+    Books,
+    Star,
+    Chat,
+    Clipboard,
+    WrongSheet,
+    Backup,
+    Restore,
+    Upgrade,
+    Headset,
+    Cart,
+    Help,
     // page toolbar
-    Eye, EyeOff, Redo, Submit, ZoomIn, ZoomOut, FullScreen, ExitFullScreen,
+    Eye,
+    EyeOff,
+    Redo,
+    Submit,
+    ZoomIn,
+    ZoomOut,
+    FullScreen,
+    ExitFullScreen,
 };
 
 // How an icon is inked: line for outlines, accent and alert for filled details,

@@ -11,35 +11,28 @@ namespace {
 const QColor axisColour(60, 60, 66);
 const QColor gridColour(226, 230, 234);
 
-QString tickText(double value)
-{
+QString tickText(double value) {
     return QString::number(value, 'g', 6);
 }
 
-QPen seriesPen(const QColor& colour, Qt::PenStyle style)
-{
+QPen seriesPen(const QColor& colour, Qt::PenStyle style) {
     QPen pen(colour, 2.2, style, Qt::RoundCap, Qt::RoundJoin);
     if (style == Qt::DashLine)
         pen.setDashPattern({4.0, 2.6});
     return pen;
 }
 
-} // namespace
+}  // namespace
 
-LineChart::LineChart(const QRectF& plotArea)
-    : m_plot(plotArea)
-{
-}
+LineChart::LineChart(const QRectF& plotArea) : m_plot(plotArea) {}
 
-QPointF LineChart::toPixel(const QPointF& value) const
-{
+QPointF LineChart::toPixel(const QPointF& value) const {
     const double fx = (value.x() - m_x.min) / (m_x.max - m_x.min);
     const double fy = (value.y() - m_y.min) / (m_y.max - m_y.min);
     return {m_plot.left() + fx * m_plot.width(), m_plot.bottom() - fy * m_plot.height()};
 }
 
-void LineChart::draw(QPainter& p) const
-{
+void LineChart::draw(QPainter& p) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -50,8 +43,7 @@ void LineChart::draw(QPainter& p) const
     p.restore();
 }
 
-void LineChart::drawFrame(QPainter& p) const
-{
+void LineChart::drawFrame(QPainter& p) const {
     p.setFont(Theme::font(17));
     p.setPen(axisColour);
     p.drawText(QRectF(0, 4, m_plot.right() + m_plot.left(), 30), Qt::AlignCenter, m_title);
@@ -64,8 +56,8 @@ void LineChart::drawFrame(QPainter& p) const
         p.drawLine(QPointF(px, m_plot.top()), QPointF(px, m_plot.bottom()));
         p.setPen(QPen(axisColour, 1));
         p.drawLine(QPointF(px, m_plot.bottom()), QPointF(px, m_plot.bottom() + 5));
-        p.drawText(QRectF(px - 30, m_plot.bottom() + 7, 60, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                   tickText(x));
+        p.drawText(QRectF(px - 30, m_plot.bottom() + 7, 60, metrics.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, tickText(x));
     }
     for (double y : m_y.ticks) {
         const qreal py = toPixel({m_x.min, y}).y();
@@ -83,13 +75,13 @@ void LineChart::drawFrame(QPainter& p) const
 
     // Axis titles stay horizontal: the y title sits above its axis.
     p.setFont(Theme::font(14));
-    p.drawText(QRectF(m_plot.left(), m_plot.bottom() + 26, m_plot.width(), 22), Qt::AlignCenter, m_x.title);
-    p.drawText(QRectF(m_plot.left() - 52, m_plot.top() - 30, 300, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               m_y.title);
+    p.drawText(QRectF(m_plot.left(), m_plot.bottom() + 26, m_plot.width(), 22), Qt::AlignCenter,
+               m_x.title);
+    p.drawText(QRectF(m_plot.left() - 52, m_plot.top() - 30, 300, 22),
+               Qt::AlignLeft | Qt::AlignVCenter, m_y.title);
 }
 
-void LineChart::drawSeries(QPainter& p, const Series& series) const
-{
+void LineChart::drawSeries(QPainter& p, const Series& series) const {
     QPainterPath path;
     for (qsizetype i = 0; i < series.points.size(); ++i) {
         const QPointF point = toPixel(series.points.at(i));
@@ -114,14 +106,14 @@ void LineChart::drawSeries(QPainter& p, const Series& series) const
             p.drawRect(QRectF(point.x() - 4, point.y() - 4, 8, 8));
         }
         if (series.valueLabels) {
-            const QRectF box(point.x() - 24, series.valueLabelsBelow ? point.y() + 7 : point.y() - 25, 48, 18);
+            const QRectF box(point.x() - 24,
+                             series.valueLabelsBelow ? point.y() + 7 : point.y() - 25, 48, 18);
             p.drawText(box, Qt::AlignCenter, QString::number(value.y(), 'f', 1));
         }
     }
 }
 
-void LineChart::drawLegend(QPainter& p) const
-{
+void LineChart::drawLegend(QPainter& p) const {
     if (m_series.isEmpty())
         return;
     const QFont font = Theme::font(13);
@@ -133,7 +125,8 @@ void LineChart::drawLegend(QPainter& p) const
         textWidth = std::max(textWidth, metrics.horizontalAdvance(series.name));
     const QSizeF size(12 + sample + 8 + textWidth + 12, 8 + rowHeight * m_series.size() + 8);
 
-    const bool right = m_legendCorner == Qt::TopRightCorner || m_legendCorner == Qt::BottomRightCorner;
+    const bool right =
+        m_legendCorner == Qt::TopRightCorner || m_legendCorner == Qt::BottomRightCorner;
     const bool top = m_legendCorner == Qt::TopLeftCorner || m_legendCorner == Qt::TopRightCorner;
     const QPointF origin(right ? m_plot.right() - 12 - size.width() : m_plot.left() + 12,
                          top ? m_plot.top() + 12 : m_plot.bottom() - 12 - size.height());
@@ -160,7 +153,7 @@ void LineChart::drawLegend(QPainter& p) const
             p.drawRect(QRectF(mid.x() - 4, mid.y() - 4, 8, 8));
         }
         p.setPen(axisColour);
-        p.drawText(QRectF(b.x() + 8, y - rowHeight / 2, textWidth + 4, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   series.name);
+        p.drawText(QRectF(b.x() + 8, y - rowHeight / 2, textWidth + 4, rowHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, series.name);
     }
 }

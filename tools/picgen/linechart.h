@@ -10,8 +10,7 @@ class QPainter;
 
 // A plain XY line chart for question pictures: grid, ticked axes with titles,
 // solid or dashed series with optional markers and value labels, and a legend.
-class LineChart
-{
+class LineChart {
 public:
     struct Axis {
         double min = 0;

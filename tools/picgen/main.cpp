@@ -13,14 +13,12 @@
 
 namespace {
 
-void complain(const QString& message)
-{
+void complain(const QString& message) {
     std::fprintf(stderr, "picgen: %s\n", message.toLocal8Bit().constData());
 }
 
 // Writes the picture in the format named by the path's suffix.
-bool writePicture(const QString& path, const QImage& image)
-{
+bool writePicture(const QString& path, const QImage& image) {
     if (image.isNull()) {
         complain(QStringLiteral("nothing was drawn for %1").arg(path));
         return false;
@@ -31,7 +29,8 @@ bool writePicture(const QString& path, const QImage& image)
         return false;
     }
     const QString suffix = info.suffix().toLower();
-    const QByteArray format = suffix == QLatin1String("jpg") ? QByteArray("jpeg") : suffix.toLatin1();
+    const QByteArray format =
+        suffix == QLatin1String("jpg") ? QByteArray("jpeg") : suffix.toLatin1();
     QImageWriter writer(path, format);
     QImage out = image;
     if (format == "jpeg") {
@@ -47,10 +46,9 @@ bool writePicture(const QString& path, const QImage& image)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -61,13 +59,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (!QImageWriter::supportedImageFormats().contains("jpeg")) {
-        complain(QStringLiteral("this Qt cannot write JPEG pictures (image format plugin missing)"));
+        complain(
+            QStringLiteral("this Qt cannot write JPEG pictures (image format plugin missing)"));
         return 1;
     }
     if (!Theme::ensureChineseFont())
-        complain(QStringLiteral("warning: no Simplified Chinese font found, captions will not be legible"));
+        complain(QStringLiteral(
+            "warning: no Simplified Chinese font found, captions will not be legible"));
     else if (!Theme::hasPreferredFont())
-        complain(QStringLiteral("warning: font \"Noto Sans CJK SC\" not found, captions use a fallback font"));
+        complain(QStringLiteral(
+            "warning: font \"Noto Sans CJK SC\" not found, captions use a fallback font"));
 
     const QDir outDir(args.at(1));
     if (!outDir.mkpath(QStringLiteral("."))) {

@@ -10,22 +10,19 @@ namespace {
 
 const QString preferredFamily = QStringLiteral("Noto Sans CJK SC");
 
-QLinearGradient vertical(const QRectF& band)
-{
+QLinearGradient vertical(const QRectF& band) {
     return QLinearGradient(band.topLeft(), band.bottomLeft());
 }
 
 // Horizontal one-pixel line across the band at row y (pixel centre).
-void rule(QPainter& p, const QRectF& band, qreal y, const QColor& colour)
-{
+void rule(QPainter& p, const QRectF& band, qreal y, const QColor& colour) {
     p.setPen(QPen(colour, 1));
     p.drawLine(QPointF(band.left(), y), QPointF(band.right(), y));
 }
 
-} // namespace
+}  // namespace
 
-QFont font(int pixelSize, bool bold)
-{
+QFont font(int pixelSize, bool bold) {
     QFont f;
     f.setFamilies({preferredFamily, QStringLiteral("Source Han Sans SC"),
                    QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UKai CN"),
@@ -36,8 +33,7 @@ QFont font(int pixelSize, bool bold)
     return f;
 }
 
-bool ensureChineseFont()
-{
+bool ensureChineseFont() {
     if (!hasPreferredFont()) {
         const char* const files[] = {
             "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
@@ -50,13 +46,11 @@ bool ensureChineseFont()
     return !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
 }
 
-bool hasPreferredFont()
-{
+bool hasPreferredFont() {
     return QFontDatabase::families().contains(preferredFamily);
 }
 
-void paintTitleBand(QPainter& p, const QRectF& band)
-{
+void paintTitleBand(QPainter& p, const QRectF& band) {
     QLinearGradient g = vertical(band);
     g.setColorAt(0.0, QColor(20, 158, 167));
     g.setColorAt(0.55, frameTeal);
@@ -65,8 +59,7 @@ void paintTitleBand(QPainter& p, const QRectF& band)
     rule(p, band, band.top() + 0.5, QColor(255, 255, 255, 40));
 }
 
-void paintToolbarBand(QPainter& p, const QRectF& band)
-{
+void paintToolbarBand(QPainter& p, const QRectF& band) {
     QLinearGradient g = vertical(band);
     g.setColorAt(0.0, QColor(0, 138, 147));
     g.setColorAt(0.5, QColor(0, 124, 133));
@@ -76,8 +69,7 @@ void paintToolbarBand(QPainter& p, const QRectF& band)
     rule(p, band, band.bottom() - 0.5, QColor(0, 84, 92));
 }
 
-void paintPageBar(QPainter& p, const QRectF& band)
-{
+void paintPageBar(QPainter& p, const QRectF& band) {
     QLinearGradient g = vertical(band);
     g.setColorAt(0.0, QColor(248, 251, 253));
     g.setColorAt(1.0, QColor(221, 231, 239));
@@ -86,4 +78,4 @@ void paintPageBar(QPainter& p, const QRectF& band)
     rule(p, band, band.bottom() - 0.5, QColor(186, 202, 214));
 }
 
-} // namespace Theme
+}  // namespace Theme

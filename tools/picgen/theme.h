@@ -32,4 +32,4 @@ void paintTitleBand(QPainter& p, const QRectF& band);
 void paintToolbarBand(QPainter& p, const QRectF& band);
 void paintPageBar(QPainter& p, const QRectF& band);
 
-} // namespace Theme
+}  // namespace Theme
