@@ -2,6 +2,10 @@
 #include "app/MainWindow.h"
 #include "app/QtPrompts.h"
 #include "bank/Bank.h"
+#include "pages/WrongQuestionList.h"
+#include "services/FeedbackSender.h"
+#include "services/FeedbackWindow.h"
+#include "services/ServiceAddresses.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -18,6 +22,13 @@ int main(int argc, char** argv) {
 
     MainWindow window(bank, prompts);
     prompts.setParent(&window);
+
+    // The other windows, created once and reused.
+    OdbcFeedbackSender feedbackSender(ServiceAddresses::feedbackServer());
+    FeedbackWindow feedback(prompts, feedbackSender, &window);
+    window.setFeedbackWindow(&feedback);
+    WrongQuestionList wrongQuestions(bank, &window);
+    window.setWrongQuestionList(&wrongQuestions);
     // For the start-up benchmark: leave as soon as the first chapter page is complete.
     if (qEnvironmentVariableIsSet("MINGTU_QUIT_AFTER_FIRST_PAGE")) {
         QObject::connect(&window, &MainWindow::pageBuilt, &app, [&] {

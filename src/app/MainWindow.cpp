@@ -8,10 +8,17 @@
 #include "bank/BankError.h"
 #include "pages/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
+#include "pages/CollectionMarks.h"
+#include "pages/FavouriteToggle.h"
+#include "pages/PageLink.h"
+#include "pages/PreviewBuilder.h"
+#include "pages/WrongQuestionList.h"
+#include "services/FeedbackWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -155,6 +162,10 @@ QWidget* MainWindow::buildTitleBar() {
     m_titleLabel->move(15, 5);
     m_titleLabel->setFixedHeight(kTitleHeight - 5);
     m_titleLabel->setMinimumWidth(400);
+    // Error reports name this subject; nothing shows or changes it.
+    m_label2 = new QLabel(QStringLiteral("职业病"), m_titleBar);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->hide();
 
     addButton(m_titleBar, QStringLiteral("NewImage9"), QStringLiteral("最小化"),
               QStringLiteral("MinBtn"), QStringLiteral("bmp"), {31, 33});
@@ -223,6 +234,10 @@ QWidget* MainWindow::buildCommandBar() {
     }
     connect(button(QStringLiteral("gjst")), &QAbstractButton::clicked, this,
             &MainWindow::exerciseSetSwitch);
+    connect(button(QStringLiteral("NewImage1")), &QAbstractButton::clicked, this,
+            [this] { enterCollectionView(ViewMode::Favourites); });
+    connect(button(QStringLiteral("NewImage20")), &QAbstractButton::clicked, this,
+            [this] { enterCollectionView(ViewMode::WrongQuestions); });
 
     // The filler: a band with the product logo at its right end, and the logo picture at
     // its left edge.
@@ -356,6 +371,7 @@ QWidget* MainWindow::buildPageArea() {
     m_view->setObjectName(QStringLiteral("WebBrowser1"));
     m_page = new BrowserPage(m_view);
     m_view->setPage(m_page);
+    connect(m_page, &BrowserPage::linkRequested, this, &MainWindow::pageLink);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_view, 1);
     return area;
@@ -584,6 +600,75 @@ void MainWindow::exerciseSetSwitch() {
     showStep();
     activationStep();
     m_tree->expandAll();
+}
+
+void MainWindow::enterCollectionView(ViewMode mode) {
+    if (m_busy)
+        return;
+    const bool favourites = mode == ViewMode::Favourites;
+    if (!favourites && m_wrongList)
+        m_wrongList->exec();
+    m_linkHandled = false;
+    if (!CollectionMarks::hasMembers(m_bank, mode)) {
+        m_prompts.notice(favourites ? QStringLiteral("您没有收藏试题！")
+                                    : QStringLiteral("您没有错题！"));
+        return;
+    }
+    showAnswerButtons();
+    if (m_anchorX != m_savedAnchorX)
+        m_anchorX -= kTreeWidth;
+    for (const char* name : {"NewImage10", "NewImage11", "NewImage12"})
+        button(QString::fromLatin1(name))->show();
+    m_leftPanel->show();
+    m_pageReady = false;
+    const QString caption = favourites ? kFavouritesCaption : kWrongQuestionsCaption;
+    m_panel6->setText(caption);
+    m_label3->setText(caption);
+    CollectionMarks::mark(m_bank, mode);
+    showStep();
+    activationStep();
+    m_tree->expandAll();
+    m_pageReady = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Page link commands
+
+void MainWindow::pageLink(const QUrl& url) {
+    // Every navigation the program did not start has been cancelled already; only the two
+    // commands of a completely built page do anything.
+    m_linkHandled = true;
+    if (!m_pageReady || m_busy)
+        return;
+    const std::optional<PageLink> link = PageLink::parse(url.toString());
+    if (!link)
+        return;
+    if (link->kind == PageLink::Kind::ErrorReport)
+        errorReport(link->questionId);
+    else
+        favouriteToggle(link->questionId);
+}
+
+void MainWindow::favouriteToggle(int questionId) {
+    const std::optional<bool> favourite = FavouriteToggle::toggle(m_bank, questionId);
+    if (!favourite)
+        return;
+    m_prompts.notice(*favourite ? QStringLiteral("收藏成功！") : QStringLiteral("取消收藏！"));
+    if (viewMode() == ViewMode::Favourites)
+        enterCollectionView(ViewMode::Favourites);
+}
+
+void MainWindow::errorReport(int questionId) {
+    if (!m_feedback)
+        return;
+    const PreviewBuilder::Preview preview = PreviewBuilder::build(m_bank, questionId);
+    if (!preview.found)
+        return;
+    m_numbering.reset();
+    // Filled before it is shown: the candidate never sees the previous report.
+    m_feedback->load(m_label2->text(), preview.questionId, preview.questionText, preview.fragments);
+    m_feedback->present();
+    m_page->setTextSizeLevel(1);
 }
 
 // ---------------------------------------------------------------------------------------

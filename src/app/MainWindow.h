@@ -6,10 +6,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QUrl>
 #include <QWidget>
 
 class Bank;
 class BrowserPage;
+class FeedbackWindow;
+class WrongQuestionList;
 class PictureButton;
 class Prompts;
 class QLabel;
@@ -35,12 +38,24 @@ public:
     void buildTree();
     void treeClick();
     void exerciseSetSwitch();
+    // Enters the favourites or the wrong-question view.
+    void enterCollectionView(ViewMode mode);
+
+    // Page link commands.
+    void pageLink(const QUrl& url);
+    void favouriteToggle(int questionId);
+    void errorReport(int questionId);
+
+    void setFeedbackWindow(FeedbackWindow* window) { m_feedback = window; }
+    // The wrong-question list, shown before the wrong-question view is entered.
+    void setWrongQuestionList(WrongQuestionList* list) { m_wrongList = list; }
 
     ViewMode viewMode() const;
     QString viewCaption() const;
     const QList<int>& nodeMap() const { return m_nodeMap; }
     QString currentChapterId() const { return m_currentChapterId; }
     bool pageReady() const { return m_pageReady; }
+    bool linkHandled() const { return m_linkHandled; }
     bool busy() const { return m_busy; }
     int pagesBuilt() const { return m_pagesBuilt; }
     QString subjectKey() const { return m_subjectKey; }
@@ -115,4 +130,7 @@ private:
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
     QTreeWidgetItem* m_lastSelected = nullptr;
+    QLabel* m_label2 = nullptr;  // the subject named in error reports
+    FeedbackWindow* m_feedback = nullptr;
+    WrongQuestionList* m_wrongList = nullptr;
 };

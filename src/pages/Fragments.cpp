@@ -14,9 +14,13 @@ QString groupText(int group, const QString& content) {
     return QStringLiteral("&nbsp") + QString::number(group) + QStringLiteral(".") + content;
 }
 
-QString picture(const QString& picurl) {
+QString pictureParagraph(const QString& picurl) {
     return QStringLiteral("&nbsp<br>") + QStringLiteral("<p> 如图所示：<img src=\"./") + picurl +
-           QStringLiteral("\"> </p> ") + QStringLiteral("<br>");
+           QStringLiteral("\"> </p> ");
+}
+
+QString picture(const QString& picurl) {
+    return pictureParagraph(picurl) + QStringLiteral("<br>");
 }
 
 QString stem(const QString& questionId, int number, const QString& content) {
@@ -35,7 +39,7 @@ QString sharedStem(int group, int item, const QString& dropDownLine) {
            QString::number(item) + QStringLiteral(". ") + dropDownLine;
 }
 
-QString dropDownLine(const QString& questionId, int letters, const QString& content) {
+QString dropDown(const QString& questionId, int letters) {
     QString entries;
     for (int i = 0; i < letters && i < 15; ++i) {
         const QString letter(QChar(u'A' + i));
@@ -44,7 +48,11 @@ QString dropDownLine(const QString& questionId, int letters, const QString& cont
     }
     return QStringLiteral(" <select name=\"cars\" id=\"a") + questionId +
            QStringLiteral("\"> <option value=\"daan\" selected>答案 ") + entries +
-           QStringLiteral("</select>") + QStringLiteral("<span id ='") + QStringLiteral("fan") +
+           QStringLiteral("</select>");
+}
+
+QString dropDownLine(const QString& questionId, int letters, const QString& content) {
+    return dropDown(questionId, letters) + QStringLiteral("<span id ='") + QStringLiteral("fan") +
            questionId + QStringLiteral("'>") + content + QStringLiteral("</span>");
 }
 
@@ -52,18 +60,28 @@ QString lineBreak() {
     return QStringLiteral("<br>");
 }
 
-QString radioOption(const QString& optionId, const QString& questionId, const QString& code,
-                    const QString& content) {
+QString radioInput(const QString& optionId, const QString& questionId, const QString& code,
+                   const QString& content) {
     return QStringLiteral(" <input type=\"radio\" id=\"") + optionId +
            QStringLiteral("\"  name=\"") + questionId + QStringLiteral("\" value=\"") + code +
-           QStringLiteral("\">") + code + QStringLiteral(":") + content + QStringLiteral("<br>");
+           QStringLiteral("\">") + code + QStringLiteral(":") + content;
+}
+
+QString checkBoxInput(const QString& optionId, const QString& questionId, const QString& code,
+                      const QString& content) {
+    return QStringLiteral(" <input type=\"checkbox\" id=\"") + optionId +
+           QStringLiteral("\" name=\"") + questionId + QStringLiteral("\" value=\"") + code +
+           QStringLiteral("\">") + code + QStringLiteral(":") + content;
+}
+
+QString radioOption(const QString& optionId, const QString& questionId, const QString& code,
+                    const QString& content) {
+    return radioInput(optionId, questionId, code, content) + QStringLiteral("<br>");
 }
 
 QString checkBoxOption(const QString& optionId, const QString& questionId, const QString& code,
                        const QString& content) {
-    return QStringLiteral(" <input type=\"checkbox\" id=\"") + optionId +
-           QStringLiteral("\" name=\"") + questionId + QStringLiteral("\" value=\"") + code +
-           QStringLiteral("\">") + code + QStringLiteral(":") + content + QStringLiteral("<br>");
+    return checkBoxInput(optionId, questionId, code, content) + QStringLiteral("<br>");
 }
 
 QString optionLine(const QString& option) {
@@ -99,6 +117,23 @@ QString answerBlock(const QString& questionId, const QString& answer, const QStr
 
 QString rule() {
     return QStringLiteral("<hr>");
+}
+
+QString previewGroupText(const QString& content) {
+    return QStringLiteral("&nbsp") + QStringLiteral("1") + QStringLiteral(".") + content;
+}
+
+QString previewStem(int code, const QString& content) {
+    if (code == 8 || code == 9)
+        return QStringLiteral("&nbsp") + QStringLiteral("1") + QStringLiteral(".") +
+               QStringLiteral("1") + QStringLiteral(". ") + content;
+    return QStringLiteral("&nbsp") + QStringLiteral("1") + QStringLiteral(". ") + content;
+}
+
+QString previewAnswerBox(const QString& questionId, const QString& answer) {
+    return QStringLiteral("<br> <br><div class=\"Answer\" id=\"ansnote") + questionId +
+           QStringLiteral("\" value=\"") + answer + QStringLiteral("\" style=\"display\">") +
+           QStringLiteral("正确答案：") + answer + QStringLiteral("</div></td></tr><br><br> ");
 }
 
 }  // namespace Fragments

@@ -13,12 +13,22 @@ QString typeHeading(const QString& title);
 QString headingGap();
 QString groupText(int group, const QString& content);
 QString picture(const QString& picurl);
+// The picture paragraph alone, as the error-report preview shows it.
+QString pictureParagraph(const QString& picurl);
 QString stem(const QString& questionId, int number, const QString& content);
 QString caseStem(const QString& questionId, int group, int item, const QString& content);
 QString sharedStem(int group, int item, const QString& dropDownLine);
 // The drop-down of a shared-option question offers "答案" and the first `letters` of A-O.
+QString dropDown(const QString& questionId, int letters);
+// The drop-down followed by the stem in the span that grading paints red.
 QString dropDownLine(const QString& questionId, int letters, const QString& content);
 QString lineBreak();
+// An option's input and label; the chapter page's options end with a line break, the
+// preview's do not.
+QString radioInput(const QString& optionId, const QString& questionId, const QString& code,
+                   const QString& content);
+QString checkBoxInput(const QString& optionId, const QString& questionId, const QString& code,
+                      const QString& content);
 QString radioOption(const QString& optionId, const QString& questionId, const QString& code,
                     const QString& content);
 QString checkBoxOption(const QString& optionId, const QString& questionId, const QString& code,
@@ -27,5 +37,10 @@ QString optionLine(const QString& option);
 QString answerBlock(const QString& questionId, const QString& answer, const QString& explain,
                     bool favourite);
 QString rule();
+
+// The error-report preview: one question numbered 1 (1.1 inside a group), its answer shown.
+QString previewGroupText(const QString& content);
+QString previewStem(int code, const QString& content);
+QString previewAnswerBox(const QString& questionId, const QString& answer);
 
 }  // namespace Fragments

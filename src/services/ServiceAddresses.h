@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Where the maker's services are. Each address has a default fixed at build time and can
+// be overridden from the environment, so that a test (or a maker's staging setup) points
+// the program at another host.
+class ServiceAddresses {
+public:
+    // The SQL Server that receives error reports, as "host" or "host:port"
+    // (MINGTU_FEEDBACK_SERVER).
+    static QString feedbackServer();
+};

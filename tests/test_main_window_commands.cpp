@@ -1,0 +1,235 @@
+#include "TestSupport.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "app/PictureButton.h"
+#include "app/ProgramFolder.h"
+#include "app/ScriptedPrompts.h"
+#include "bank/Bank.h"
+#include "pages/BrowserPage.h"
+#include "pages/WrongQuestionList.h"
+#include "services/FeedbackSender.h"
+#include "services/FeedbackWindow.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+// Positions: 0 篇, 1 单元, 2 第一章 (id 3), 3 第二章 (id 4). Questions 1-3 in 第一章, 4 in 第二章.
+const char* const kBank = R"(
+[part] 篇
+[section] 单元
+[chapter] 第一章
+[group 3]
+q: 第一题<a id=outside href=https://www.example.org/guide>链接</a>
+A: 甲
+B: 乙
+answer: A
+explain: 一
+q: 第二题
+A: 甲
+B: 乙
+answer: B
+explain: 二
+q: 第三题
+A: 甲
+B: 乙
+answer: A
+explain: 三
+[chapter] 第二章
+[group 3]
+q: 第四题
+A: 甲
+B: 乙
+answer: A
+explain: 四
+)";
+
+class PlannedSender : public FeedbackSender {
+public:
+    bool send(const FeedbackReport&, QString*) override { return true; }
+};
+}  // namespace
+
+class TestMainWindowCommands : public QObject {
+    Q_OBJECT
+private:
+    QString js(const QString& script) { return m_window->page()->runScript(script).toString(); }
+    QString flag(const char* column, int id) {
+        QSqlQuery q = m_bank->exec(
+            QStringLiteral("select %1 from question where id=?").arg(QLatin1String(column)), {id});
+        return q.next() ? Bank::text(q, 0) : QStringLiteral("<none>");
+    }
+    QString label(const char* name) {
+        return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    // Follows a link the way the page does when a button or a link is clicked.
+    void navigate(const QString& address) {
+        js(QStringLiteral("window.location.href = '%1'").arg(address));
+        QTest::qWait(100);
+    }
+
+private slots:
+    void init() {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(*m_dir, QString::fromUtf8(kBank)));
+        m_bank.reset(new Bank);
+        m_prompts.reset(new ScriptedPrompts);
+        m_window.reset(new MainWindow(*m_bank, *m_prompts));
+        m_feedback.reset(new FeedbackWindow(*m_prompts, m_sender, m_window.get()));
+        m_window->setFeedbackWindow(m_feedback.get());
+        m_list.reset(new WrongQuestionList(*m_bank, m_window.get()));
+        m_window->setWrongQuestionList(m_list.get());
+        m_window->show();
+        QTRY_COMPARE(m_window->pagesBuilt(), 1);
+    }
+    void cleanup() {
+        m_list.reset();
+        m_feedback.reset();
+        m_window.reset();
+        m_bank.reset();
+    }
+
+    void favouriteButtonTogglesAndKeepsTheTicks() {
+        js("document.getElementById('2').click()");  // the candidate ticks B of question 1
+        js("document.getElementsByName('corvalescbt')[0].click()");
+        QTRY_COMPARE(m_prompts->texts(), QStringList{QStringLiteral("收藏成功！")});
+        QCOMPARE(flag("scbt", 1), QStringLiteral("1"));
+        js("document.getElementsByName('corvalescbt')[0].click()");
+        QTRY_COMPARE(m_prompts->texts().size(), 2);
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("取消收藏！"));
+        QCOMPARE(flag("scbt", 1), QString(""));
+        // The page was not rebuilt: the tick and the caption are still there.
+        QCOMPARE(m_window->pagesBuilt(), 1);
+        QVERIFY(m_window->page()->checked(QStringLiteral("2")));
+        QCOMPARE(js("document.getElementsByName('corvalescbt')[0].value"),
+                 QStringLiteral("收藏本题"));
+        QVERIFY(m_window->linkHandled());
+    }
+
+    void anythingElseIsOnlyCancelled_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("letters in the id") << "http://scbt12a/";
+        QTest::newRow("no id") << "http://scbt/";
+        QTest::newRow("statement") << "http://scbt1;drop table question/";
+        QTest::newRow("word in the path") << "http://example.org/scbt1";
+        QTest::newRow("question that does not exist") << "http://scbt999/";
+        QTest::newRow("report of a question that does not exist") << "http://ctfk999/";
+    }
+    void anythingElseIsOnlyCancelled() {
+        QFETCH(QString, address);
+        navigate(address);
+        QCOMPARE(m_prompts->shown().size(), 0);
+        QVERIFY(!m_feedback->isVisible());
+        QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question where scbt='1'")),
+                 0);
+        QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question")), 4);
+        QVERIFY(m_window->page()->url().isLocalFile());
+        QCOMPARE(js("document.getElementById('fan1') ? 'page' : 'gone'"), QStringLiteral("page"));
+    }
+
+    void linksInQuestionTextGoNowhere() {
+        QCOMPARE(js("String(!!document.getElementById('outside'))"), QStringLiteral("true"));
+        js("document.getElementById('outside').click()");
+        QTest::qWait(200);
+        QVERIFY(m_window->page()->url().isLocalFile());
+        QCOMPARE(m_prompts->shown().size(), 0);
+    }
+
+    void errorReportFillsTheFeedbackWindowFirst() {
+        js("document.getElementsByName('corvalectfk')[1].click()");
+        QTRY_VERIFY(m_feedback->isVisible());
+        QCOMPARE(m_feedback->questionId(), QStringLiteral("2"));
+        QVERIFY(m_feedback->loaded());
+        const QString preview =
+            m_feedback->preview()->runScript(QStringLiteral("document.body.innerText")).toString();
+        QVERIFY2(preview.contains(QStringLiteral("1. 第二题")) &&
+                     preview.contains(QStringLiteral("正确答案：B")),
+                 qPrintable(preview));
+        // Back in the main window the page is as it was.
+        m_window->activateWindow();
+        QTest::qWait(200);
+        QCOMPARE(m_window->pagesBuilt(), 1);
+        QVERIFY(m_window->page()->url().isLocalFile());
+        QCOMPARE(m_prompts->shown().size(), 0);
+    }
+
+    void favouritesView() {
+        m_window->button(QStringLiteral("NewImage1"))->click();
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("您没有收藏试题！")});
+        QCOMPARE(label("Label3"), QStringLiteral("习 题 集"));
+        QCOMPARE(m_window->pagesBuilt(), 1);
+
+        m_bank->exec(QStringLiteral("update question set scbt='1' where id=4"));
+        m_window->button(QStringLiteral("NewImage1"))->click();
+        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
+        QCOMPARE(label("Panel6"), QStringLiteral("收 藏 试 题"));
+        QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 4}));
+        QCOMPARE(m_window->currentChapterId(), QStringLiteral("4"));
+        QVERIFY(js("document.body.innerText").contains(QStringLiteral("1. 第四题")));
+
+        // Unmarking the last favourite in this view says so twice and keeps the tree.
+        js("document.getElementsByName('corvalescbt')[0].click()");
+        QTRY_COMPARE(m_prompts->texts().size(), 3);
+        QCOMPARE(m_prompts->texts().mid(1),
+                 (QStringList{QStringLiteral("取消收藏！"), QStringLiteral("您没有收藏试题！")}));
+        QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 4}));
+        QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
+    }
+
+    void wrongQuestionListComesFirst() {
+        m_bank->exec(QStringLiteral("update question set ct='1' where id in (1, 3, 4)"));
+        // In the list: 反选 on an unticked list ticks all; untick the middle row; delete.
+        QStringList rows;
+        QTimer::singleShot(200, this, [&] {
+            QTableWidget* list = m_list->list();
+            for (int r = 0; r < list->rowCount(); ++r)
+                rows << list->item(r, 1)->text();
+            m_list->invert();
+            list->item(1, 0)->setCheckState(Qt::Unchecked);
+            m_list->removeTicked();
+            rows << QString::number(list->rowCount());
+            m_list->accept();
+        });
+        m_window->button(QStringLiteral("NewImage20"))->click();
+        QCOMPARE(rows, (QStringList{"第一题链接", "第三题", "第四题", "1"}));
+        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        QCOMPARE(label("Label3"), QStringLiteral("错 题 题 库"));
+        QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 3}));
+        QVERIFY(js("document.body.innerText").contains(QStringLiteral("1. 第三题")));
+
+        // 全选 and 删除 empty the bank; closing the list then says so.
+        QTimer::singleShot(200, this, [&] {
+            m_list->selectAll();
+            m_list->removeTicked();
+            rows << QString::number(m_list->list()->rowCount());
+            m_list->accept();
+        });
+        m_window->button(QStringLiteral("NewImage20"))->click();
+        QCOMPARE(rows.last(), QStringLiteral("0"));
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("您没有错题！")});
+        QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question where ct='1'")), 0);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Bank> m_bank;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<MainWindow> m_window;
+    PlannedSender m_sender;
+    std::unique_ptr<FeedbackWindow> m_feedback;
+    std::unique_ptr<WrongQuestionList> m_list;
+};
+
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestMainWindowCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_main_window_commands.moc"
