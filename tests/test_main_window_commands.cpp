@@ -216,6 +216,135 @@ private slots:
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question where ct='1'")), 0);
     }
 
+    void textSizeSteps_data() {
+        QTest::addColumn<int>("start");          // counter before the presses
+        QTest::addColumn<QString>("presses");    // + larger, - smaller
+        QTest::addColumn<QStringList>("sizes");  // body font size after each press
+        QTest::addColumn<int>("messages");
+        QTest::newRow("from 2") << 2 << "++---"
+                                << QStringList{"17px", "18px", "15px", "14px", "13px"} << 0;
+        QTest::newRow("down to the floor") << 2 << "--" << QStringList{"13px", "13px"} << 1;
+        QTest::newRow("past the ceiling")
+            << 11 << "+++-" << QStringList{"25px", "25px", "25px", "25px"} << 3;
+    }
+    void textSizeSteps() {
+        QFETCH(int, start);
+        QFETCH(QString, presses);
+        QFETCH(QStringList, sizes);
+        QFETCH(int, messages);
+        // The activation step leaves the counter at 2; larger presses bring it to `start`.
+        QCOMPARE(m_window->textSizeCounter(), 2);
+        for (int i = 2; i < start; ++i)
+            m_window->button(QStringLiteral("NewImage14"))->click();
+        QCOMPARE(m_window->textSizeCounter(), start);
+        m_prompts->clear();
+        QStringList seen;
+        for (const QChar press : presses) {
+            m_window
+                ->button(press == '+' ? QStringLiteral("NewImage14") : QStringLiteral("NewImage15"))
+                ->click();
+            seen << js("document.body.style.fontSize");
+            QVERIFY(m_window->pageReady());
+        }
+        QCOMPARE(seen, sizes);
+        QCOMPARE(m_prompts->texts().size(), messages);
+        if (start == 11) {
+            QCOMPARE(m_prompts->texts(), QStringList(3, QStringLiteral("不能将字体设置过大！")));
+            QCOMPARE(m_window->textSizeCounter(), 13);
+        } else if (messages) {
+            QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("不能将字体设置过小！")});
+            QCOMPARE(m_window->textSizeCounter(), 0);
+        }
+        // A rebuilt page has its default size again; the counter stays.
+        const int counter = m_window->textSizeCounter();
+        m_window->treeClick();
+        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        QCOMPARE(js("document.body.style.fontSize"), QString());
+        QCOMPARE(m_window->textSizeCounter(), counter);
+    }
+
+    void showAllStopsAtTenThousand() {
+        // Three questions with the ids 9999, 10000 and 10001.
+        m_bank->exec(QStringLiteral(
+            "update opinion set questionid = questionid + 9998 where questionid <= 3"));
+        m_bank->exec(QStringLiteral("update question set id = id + 9998 where id <= 3"));
+        m_window->treeClick();
+        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        const auto captions = [&] {
+            return js(
+                "['xs9999','xs10000','xs10001'].map(i=>document.getElementById(i).value).join()");
+        };
+        m_window->button(QStringLiteral("NewImage10"))->click();
+        QCOMPARE(captions(), QStringLiteral("隐藏答案,隐藏答案,显示答案"));
+        QCOMPARE(js("getComputedStyle(document.getElementById('ansnote10000')).display"),
+                 QStringLiteral("block"));
+        QVERIFY(m_window->button(QStringLiteral("NewImage16"))->isVisible());
+        QVERIFY(!m_window->button(QStringLiteral("NewImage10"))->isVisible());
+        m_window->button(QStringLiteral("NewImage16"))->click();
+        QCOMPARE(captions(), QStringLiteral("显示答案,显示答案,显示答案"));
+        QVERIFY(m_window->button(QStringLiteral("NewImage10"))->isVisible());
+        // A new page puts the pair back to 显示答案.
+        m_window->button(QStringLiteral("NewImage10"))->click();
+        m_window->treeClick();
+        QTRY_COMPARE(m_window->pagesBuilt(), 3);
+        QVERIFY(m_window->button(QStringLiteral("NewImage10"))->isVisible());
+        QCOMPARE(captions(), QStringLiteral("显示答案,显示答案,显示答案"));
+        QCOMPARE(m_window->page()->scriptErrors(), QStringList());
+    }
+
+    void maximiseRestoreAndFullScreen() {
+        const int w = m_window->screen()->geometry().width();
+        const auto places = [&] {
+            QList<int> x;
+            for (const char* name : {"NewImage9", "NewImage8", "NewImage19", "NewImage7"}) {
+                PictureButton* b = m_window->button(QString::fromLatin1(name));
+                x << (b->isVisibleTo(m_window.get()) ? b->x() : -1);
+            }
+            return x;
+        };
+        QCOMPARE(places(), (QList<int>{911, 940, -1, 969}));
+        m_window->button(QStringLiteral("NewImage8"))->click();
+        QTRY_VERIFY(m_window->isMaximized());
+        QCOMPARE(places(), (QList<int>{w - 110, -1, w - 75, w - 47}));
+        m_window->button(QStringLiteral("NewImage19"))->click();
+        QTRY_VERIFY(!m_window->isMaximized());
+        QCOMPARE(places(), (QList<int>{911, 940, -1, 969}));
+
+        // Full screen from a normal window maximises it; 退出 restores it.
+        m_window->button(QStringLiteral("NewImage17"))->click();
+        QTRY_VERIFY(m_window->isMaximized());
+        QVERIFY(!m_window->tree()->isVisible());
+        QVERIFY(m_window->button(QStringLiteral("NewImage18"))->isVisible());
+        QVERIFY(!m_window->button(QStringLiteral("NewImage17"))->isVisible());
+        m_window->button(QStringLiteral("NewImage18"))->click();
+        QTRY_VERIFY(!m_window->isMaximized());
+        QVERIFY(m_window->tree()->isVisible());
+
+        // From a maximised window it stays maximised...
+        m_window->toggleMaximized();
+        QTRY_VERIFY(m_window->isMaximized());
+        m_window->button(QStringLiteral("NewImage17"))->click();
+        QVERIFY(m_window->fullScreenFlag());
+        m_window->button(QStringLiteral("NewImage18"))->click();
+        QTest::qWait(100);
+        QVERIFY(m_window->isMaximized());
+        // ...unless a view switch came in between, which clears the flag.
+        m_window->button(QStringLiteral("NewImage17"))->click();
+        m_window->button(QStringLiteral("gjst"))->click();
+        QVERIFY(!m_window->fullScreenFlag());
+        m_window->button(QStringLiteral("NewImage18"))->click();
+        QTRY_VERIFY(!m_window->isMaximized());
+    }
+
+    void exitAsksFirst() {
+        m_window->button(QStringLiteral("NewImage7"))->click();
+        QCOMPARE(m_prompts->shown().size(), 1);
+        QCOMPARE(m_prompts->shown().first().caption, QStringLiteral("提示"));
+        QCOMPARE(m_prompts->shown().first().text, QStringLiteral("确定退出系统？"));
+        QVERIFY(m_window->isVisible());  // Cancel leaves everything as it was
+        QVERIFY(m_bank->isOpen());
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Bank> m_bank;

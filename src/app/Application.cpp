@@ -4,11 +4,17 @@
 #include "bank/BankError.h"
 
 #include <unistd.h>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("mingtu"));
+    // The windows' own texts in a plain Chinese face, not whatever the system falls back to.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), font.family()});
+    setFont(font);
     // Standard dialog texts in Chinese.
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

@@ -189,18 +189,18 @@ QWidget* MainWindow::buildTitleBar() {
 }
 
 void MainWindow::placeTitleButtons() {
-    // Design places: 911, 940, 969 in the 1001-pixel window; their distance from the right
-    // edge stays the same when the window is wider. Maximised, they follow the screen width.
-    const int width = m_titleBar->width() > 0 ? m_titleBar->width() : kClientWidth;
-    const bool maximized = isMaximized();
-    const int right = maximized ? width + 6 : width;
-    button(QStringLiteral("NewImage9"))
-        ->move(maximized ? right - 110 : right - kClientWidth + 911, -2);
-    button(QStringLiteral("NewImage8"))->move(right - kClientWidth + 940, -2);
-    button(QStringLiteral("NewImage19"))
-        ->move(maximized ? right - 75 : right - kClientWidth + 940, -2);
-    button(QStringLiteral("NewImage7"))
-        ->move(maximized ? right - 47 : right - kClientWidth + 969, -2);
+    // The design's places: 911, 940, 969 in the normal window; maximised, they follow the
+    // screen width W at W - 110, W - 75 and W - 47.
+    if (m_maximizedLayout) {
+        const int w = screen()->geometry().width();
+        button(QStringLiteral("NewImage9"))->move(w - 110, -2);
+        button(QStringLiteral("NewImage19"))->move(w - 75, -2);
+        button(QStringLiteral("NewImage7"))->move(w - 47, -2);
+    } else {
+        button(QStringLiteral("NewImage9"))->move(911, -2);
+        button(QStringLiteral("NewImage8"))->move(940, -2);
+        button(QStringLiteral("NewImage7"))->move(969, -2);
+    }
 }
 
 QWidget* MainWindow::buildCommandBar() {
@@ -243,6 +243,8 @@ QWidget* MainWindow::buildCommandBar() {
     // its left edge.
     auto* filler = new QWidget(m_commandBar);
     filler->setObjectName(QStringLiteral("commandFiller"));
+    filler->installEventFilter(this);
+    m_commandFiller = filler;
     // The band keeps its scale and shows its right end, where the product logo is.
     QLabel* band = backgroundPicture(filler, QStringLiteral("/tp/banner.jpg"));
     band->setScaledContents(false);
@@ -366,6 +368,18 @@ QWidget* MainWindow::buildPageArea() {
         b->setVisible(c.visible);
     }
     layout->addWidget(m_pageBar);
+    connect(button(QStringLiteral("NewImage10")), &QAbstractButton::clicked, this,
+            [this] { showAllAnswers(true); });
+    connect(button(QStringLiteral("NewImage16")), &QAbstractButton::clicked, this,
+            [this] { showAllAnswers(false); });
+    connect(button(QStringLiteral("NewImage14")), &QAbstractButton::clicked, this,
+            [this] { changeTextSize(+1); });
+    connect(button(QStringLiteral("NewImage15")), &QAbstractButton::clicked, this,
+            [this] { changeTextSize(-1); });
+    connect(button(QStringLiteral("NewImage17")), &QAbstractButton::clicked, this,
+            [this] { setFullScreen(true); });
+    connect(button(QStringLiteral("NewImage18")), &QAbstractButton::clicked, this,
+            [this] { setFullScreen(false); });
 
     m_view = new QWebEngineView(area);
     m_view->setObjectName(QStringLiteral("WebBrowser1"));
@@ -679,6 +693,7 @@ void MainWindow::toggleMaximized() {
         button(QStringLiteral("NewImage8"))->show();
         button(QStringLiteral("NewImage19"))->hide();
         showNormal();
+        m_maximizedLayout = false;
         m_anchorX = 488;
         m_logo->move(-10, m_logo->y());
     } else {
@@ -686,15 +701,63 @@ void MainWindow::toggleMaximized() {
         button(QStringLiteral("NewImage8"))->hide();
         button(QStringLiteral("NewImage19"))->show();
         showMaximized();
+        m_maximizedLayout = true;
         m_anchorX = screen()->geometry().width() - 560;
         m_logo->move(width() - before - 10, m_logo->y());
     }
+    placeTitleButtons();
 }
 
-void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange)
-        QTimer::singleShot(0, this, &MainWindow::placeTitleButtons);
-    QWidget::changeEvent(event);
+// ---------------------------------------------------------------------------------------
+// Page display controls
+
+void MainWindow::showAllAnswers(bool show) {
+    button(QStringLiteral("NewImage10"))->setVisible(!show);
+    button(QStringLiteral("NewImage16"))->setVisible(show);
+    m_pageReady = false;
+    // The page's own button handler runs for every answer button the script clicks. Ids
+    // from 10001 on are beyond the script's reach.
+    const QString caption = show ? QStringLiteral("显示答案") : QStringLiteral("隐藏答案");
+    m_page->runScript(
+        QStringLiteral("function showallans(){var tmpd;  var allnum =10000; var i;  for "
+                       "(i=1;i<=allnum;i++) { tmpd=document.getElementById(\"xs\"+i);if "
+                       "((tmpd!=null)&&(tmpd.value=='%1')) tmpd.click(); }\t} showallans();")
+            .arg(caption));
+    m_pageReady = true;
+}
+
+void MainWindow::changeTextSize(int step) {
+    m_pageReady = false;
+    m_textSizeCounter += step;
+    if (step > 0) {
+        if (m_textSizeCounter < 12)
+            m_page->setBodyFontSize(m_textSizeCounter + 14);
+        else
+            m_prompts.notice(QStringLiteral("不能将字体设置过大！"));
+    } else {
+        if (m_textSizeCounter > 0) {
+            m_page->setBodyFontSize(m_textSizeCounter + 12);
+        } else {
+            m_textSizeCounter = 0;
+            m_prompts.notice(QStringLiteral("不能将字体设置过小！"));
+        }
+    }
+    m_pageReady = true;
+}
+
+void MainWindow::setFullScreen(bool on) {
+    button(QStringLiteral("NewImage17"))->setVisible(!on);
+    button(QStringLiteral("NewImage18"))->setVisible(on);
+    m_commandBar->setVisible(!on);
+    m_leftPanel->setVisible(!on);
+    m_titleBar->setVisible(!on);
+    if (on) {
+        m_fullScreen = isMaximized();
+        if (!m_fullScreen)
+            toggleMaximized();
+    } else if (!m_fullScreen) {
+        toggleMaximized();
+    }
 }
 
 void MainWindow::confirmExit() {
@@ -703,6 +766,19 @@ void MainWindow::confirmExit() {
         m_bank.close();
         QApplication::quit();
     }
+}
+
+void MainWindow::startMove() {
+    // The window system moves the window itself, as with a title bar of its own.
+    if (windowHandle() && !isMaximized())
+        windowHandle()->startSystemMove();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    // Any part of the window that no control covers (the frame) moves it too.
+    if (event->button() == Qt::LeftButton)
+        startMove();
+    QWidget::mousePressEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -717,16 +793,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 break;
         }
     }
-    if (watched == m_titleBar && m_titleBar) {
-        if (event->type() == QEvent::Resize)
-            placeTitleButtons();
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            // The bar's free area moves the window through the window system's own move.
-            if (mouse->button() == Qt::LeftButton && windowHandle() && !isMaximized())
-                windowHandle()->startSystemMove();
-        }
-        if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched && (watched == m_titleBar || watched == m_commandFiller)) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            startMove();
+        if (watched == m_titleBar && event->type() == QEvent::MouseButtonDblClick) {
             toggleMaximized();
             return true;
         }

@@ -41,6 +41,16 @@ public:
     // Enters the favourites or the wrong-question view.
     void enterCollectionView(ViewMode mode);
 
+    // Page display controls.
+    void showAllAnswers(bool show);
+    void changeTextSize(int step);
+    void setFullScreen(bool on);
+    int textSizeCounter() const { return m_textSizeCounter; }
+    bool fullScreenFlag() const { return m_fullScreen; }
+    // Chrome.
+    void toggleMaximized();
+    void confirmExit();
+
     // Page link commands.
     void pageLink(const QUrl& url);
     void favouriteToggle(int questionId);
@@ -71,7 +81,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void creationStep();
@@ -85,8 +95,7 @@ private:
                              const QString& pictureBase, const QString& extension, QSize size,
                              bool pressedIsNormal = false);
     void placeTitleButtons();
-    void toggleMaximized();
-    void confirmExit();
+    void startMove();
     void showAnswerButtons();
     void selectPosition(int position);
     void buildChapterPage(int chapterId);
@@ -112,6 +121,7 @@ private:
     bool m_examEntry = false;
     bool m_busy = false;  // a page is being built: further commands are ignored
     bool m_shownOnce = false;
+    bool m_maximizedLayout = false;  // the title buttons stand where the maximised design has them
     int m_pagesBuilt = 0;
     QString m_subjectKey;
 
@@ -119,6 +129,7 @@ private:
     QWidget* m_titleBar = nullptr;
     QLabel* m_titleLabel = nullptr;
     QWidget* m_commandBar = nullptr;
+    QWidget* m_commandFiller = nullptr;
     QWidget* m_leftPanel = nullptr;
     QLabel* m_panel6 = nullptr;
     QLabel* m_label3 = nullptr;
