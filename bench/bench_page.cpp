@@ -80,6 +80,22 @@ void clickToLaidOutPage(benchmark::State& state) {
 }
 BENCHMARK(clickToLaidOutPage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// Grading the 300-question page as a test: reading every answer back from the page,
+// comparing, storing marks and score rows, painting the wrong stems.
+void gradeWholePage(benchmark::State& state) {
+    QTreeWidget* tree = window->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    window->treeClick();
+    // Half the questions answered: option B of every other question.
+    window->page()->runScript(QStringLiteral(
+        "document.querySelectorAll('input[value=B]').forEach((e,i)=>{if(i%2==0)e.click();})"));
+    for (auto _ : state) {
+        if (!window->gradePage())
+            state.SkipWithError("grading failed");
+    }
+}
+BENCHMARK(gradeWholePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void oneScriptCallPerFragment(benchmark::State& state) {
     BrowserPage* page = window->page();
     Bank own(QStringLiteral("fragments"));

@@ -12,7 +12,10 @@
 #include "pages/FavouriteToggle.h"
 #include "pages/PageLink.h"
 #include "pages/PreviewBuilder.h"
+#include "pages/WrongQuestionBank.h"
 #include "pages/WrongQuestionList.h"
+#include "pagetest/PageGrader.h"
+#include "pagetest/ResultWindow.h"
 #include "services/FeedbackWindow.h"
 
 #include <QApplication>
@@ -378,6 +381,10 @@ QWidget* MainWindow::buildPageArea() {
             [this] { changeTextSize(-1); });
     connect(button(QStringLiteral("NewImage17")), &QAbstractButton::clicked, this,
             [this] { setFullScreen(true); });
+    connect(button(QStringLiteral("NewImage12")), &QAbstractButton::clicked, this,
+            &MainWindow::submit);
+    connect(button(QStringLiteral("NewImage11")), &QAbstractButton::clicked, this,
+            &MainWindow::reanswer);
     connect(button(QStringLiteral("NewImage18")), &QAbstractButton::clicked, this,
             [this] { setFullScreen(false); });
 
@@ -511,6 +518,7 @@ QString MainWindow::viewCaption() const {
 void MainWindow::buildTree() {
     m_tree->clear();
     m_items.clear();
+    m_shownPosition = -1;
     m_lastSelected = nullptr;
     QString failure;
     try {
@@ -566,8 +574,10 @@ void MainWindow::treeClick() {
     m_pageReady = false;
     showAnswerButtons();
     m_numbering.reset();
-    if (leaf && level == 2)
-        buildChapterPage(m_nodeMap.value(positionOf(item)));
+    if (leaf && level == 2) {
+        m_shownPosition = positionOf(item);
+        buildChapterPage(m_nodeMap.value(m_shownPosition));
+    }
     m_pageReady = true;
 }
 
@@ -643,6 +653,65 @@ void MainWindow::enterCollectionView(ViewMode mode) {
     activationStep();
     m_tree->expandAll();
     m_pageReady = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Page test
+
+bool MainWindow::gradePage(QList<int>* newlyWrong) {
+    m_linkHandled = true;
+    m_pageReady = false;
+    try {
+        const PageGrader::Plan plan = PageGrader::plan(m_bank, m_currentChapterId, viewMode());
+        const PageGrader::Result result =
+            PageGrader::grade(plan, m_page->readInputs(plan.elementIds()));
+        const QList<int> added = PageGrader::store(m_bank, result);
+        QStringList stems;
+        for (int id : result.wrong)
+            stems << QStringLiteral("fan%1").arg(id);
+        m_page->setColors(stems, QStringLiteral("red"));
+        if (newlyWrong)
+            *newlyWrong = added;
+        return true;
+    } catch (const BankError& e) {
+        // Nothing of the test is stored; the page stays as the candidate left it.
+        m_pageReady = true;
+        m_prompts.error(e.message());
+        return false;
+    }
+}
+
+void MainWindow::submit() {
+    if (m_busy || m_currentChapterId.isEmpty())
+        return;
+    QList<int> newlyWrong;
+    if (!gradePage(&newlyWrong))
+        return;
+    {
+        ResultWindow result(m_bank, m_prompts, m_resultFillDelay, this);
+        result.setOnFilled([this] { showAllAnswers(true); });
+        result.exec();
+    }
+    m_pageReady = true;
+    if (viewMode() == ViewMode::WrongQuestions)
+        return;
+    if (!m_prompts.ask(QStringLiteral("提示"), QStringLiteral("您是否把这次的错题放到错题题库中？"),
+                       Prompts::Buttons::YesNo, Prompts::Icon::Question))
+        WrongQuestionBank::remove(m_bank, newlyWrong);  // earlier members stay
+}
+
+void MainWindow::reanswer() {
+    if (m_busy)
+        return;
+    if (!m_prompts.ask(QStringLiteral("提示"),
+                       QStringLiteral("重新答题会清除当前所选的答案，是否继续？"),
+                       Prompts::Buttons::OkCancel))
+        return;
+    showAnswerButtons();
+    // The chapter on display is built again, whatever node was clicked since.
+    if (QTreeWidgetItem* shown = itemAt(m_shownPosition))
+        m_tree->setCurrentItem(shown);
+    treeClick();
 }
 
 // ---------------------------------------------------------------------------------------

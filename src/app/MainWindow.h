@@ -51,6 +51,13 @@ public:
     void toggleMaximized();
     void confirmExit();
 
+    // Page test.
+    void submit();
+    // Grades the page and stores the test; false when it failed (the candidate was told).
+    bool gradePage(QList<int>* newlyWrong = nullptr);
+    void reanswer();
+    void setResultFillDelay(int ms) { m_resultFillDelay = ms; }
+
     // Page link commands.
     void pageLink(const QUrl& url);
     void favouriteToggle(int questionId);
@@ -121,7 +128,10 @@ private:
     bool m_examEntry = false;
     bool m_busy = false;  // a page is being built: further commands are ignored
     bool m_shownOnce = false;
-    bool m_maximizedLayout = false;  // the title buttons stand where the maximised design has them
+    bool m_maximizedLayout = false;
+    int m_resultFillDelay = 100;
+    int m_shownPosition = -1;  // the tree position of the chapter whose page is on display  // the
+                               // title buttons stand where the maximised design has them
     int m_pagesBuilt = 0;
     QString m_subjectKey;
 

@@ -123,6 +123,36 @@ void BrowserPage::setColor(const QString& elementId, const QString& color) {
                   .arg(jsonString(elementId), jsonString(color)));
 }
 
+PageInputs BrowserPage::readInputs(const QStringList& elementIds) {
+    const QByteArray ids =
+        QJsonDocument(QJsonArray::fromStringList(elementIds)).toJson(QJsonDocument::Compact);
+    const QVariantMap found =
+        runScript(QStringLiteral("(function(ids){var r={};for(var i=0;i<ids.length;i++){"
+                                 "var e=document.getElementById(ids[i]);"
+                                 "if(e)r[ids[i]]=[!!e.checked,String(e.value)];}return r;})(") +
+                  QString::fromUtf8(ids) + QStringLiteral(")"))
+            .toMap();
+    PageInputs states;
+    states.reserve(found.size());
+    for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
+        const QVariantList pair = it.value().toList();
+        if (pair.size() == 2)
+            states.insert(it.key(), {pair.at(0).toBool(), pair.at(1).toString()});
+    }
+    return states;
+}
+
+void BrowserPage::setColors(const QStringList& elementIds, const QString& color) {
+    if (elementIds.isEmpty())
+        return;
+    const QByteArray ids =
+        QJsonDocument(QJsonArray::fromStringList(elementIds)).toJson(QJsonDocument::Compact);
+    runScript(
+        QStringLiteral("(function(ids,c){for(var i=0;i<ids.length;i++){"
+                       "var e=document.getElementById(ids[i]);if(e)e.style.color=c;}})(%1,%2)")
+            .arg(QString::fromUtf8(ids), jsonString(color)));
+}
+
 void BrowserPage::setTextSizeLevel(int level) {
     m_textSizeLevel = std::clamp(level, 0, 4);
     runScript(QStringLiteral("document.documentElement.style.fontSize='%1%';")

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+
+#include "PageInput.h"
 
 // The browser layer: every page of the program (the practice page, the error-report
 // preview, the result window, the exam room) is a host page that this class loads, fills
@@ -43,6 +46,12 @@ public:
     bool checked(const QString& elementId);
     void setChecked(const QString& elementId, bool checked);
     void setColor(const QString& elementId, const QString& color);
+
+    // The checked state and value of many elements in one call; an element the page lacks
+    // is left out of the result.
+    PageInputs readInputs(const QStringList& elementIds);
+    // Sets the style colour of many elements in one call.
+    void setColors(const QStringList& elementIds, const QString& color);
 
     // Text size levels 0 (smallest) to 4 (largest); 2 is the normal size.
     void setTextSizeLevel(int level);

@@ -3,6 +3,7 @@
 #include "Fragments.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "bank/Text.h"
 
 namespace {
 int toInteger(const QString& text, const char* what) {
@@ -13,16 +14,6 @@ int toInteger(const QString& text, const char* what) {
     return value;
 }
 
-// Trim as the program always trims: blanks and control characters, not other spaces.
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 }  // namespace
 
 void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numbering, Page& page) {

@@ -56,15 +56,21 @@ struct PageRow {
     int width;
     const char16_t* caption;
     IconKind icon;
+    int height = 25;
 };
 
 const PageRow pageRows[] = {
-    {"xsda", 95, u"显示答案", IconKind::Eye},    {"ycda", 95, u"隐藏答案", IconKind::EyeOff},
-    {"cxdt", 95, u"重新答题", IconKind::Redo},   {"tjsj", 95, u"提交试卷", IconKind::Submit},
-    {"da", 76, u"放大", IconKind::ZoomIn},       {"xiao", 76, u"缩小", IconKind::ZoomOut},
-    {"qpxs", 76, u"全屏", IconKind::FullScreen}, {"ckxs", 76, u"退出", IconKind::ExitFullScreen},
+    {"xsda", 95, u"显示答案", IconKind::Eye},
+    {"ycda", 95, u"隐藏答案", IconKind::EyeOff},
+    {"cxdt", 95, u"重新答题", IconKind::Redo},
+    {"tjsj", 95, u"提交试卷", IconKind::Submit},
+    {"da", 76, u"放大", IconKind::ZoomIn},
+    {"xiao", 76, u"缩小", IconKind::ZoomOut},
+    {"qpxs", 76, u"全屏", IconKind::FullScreen},
+    {"ckxs", 76, u"退出", IconKind::ExitFullScreen},
+    // the result window's close button
+    {"gbjg", 105, u"关闭", IconKind::ExitFullScreen, 33},
 };
-constexpr int pageHeight = 25;
 
 // Single pictures: backgrounds, logo and the question bank's figures.
 struct SingleRow {
@@ -122,7 +128,7 @@ QList<PictureJob> pictureJobs() {
         const QString caption = QString::fromUtf16(row.caption);
         for (int i = 0; i < 3; ++i)
             jobs.append({statePath(row.stem, i, ".bmp"), [row, caption, i] {
-                             return pageButton(QSize(row.width, pageHeight), caption, row.icon,
+                             return pageButton(QSize(row.width, row.height), caption, row.icon,
                                                states[i]);
                          }});
     }

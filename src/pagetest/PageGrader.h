@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/ViewMode.h"
+#include "pages/PageInput.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Bank;
+
+// Grades the practice page on display as a test: which questions the page holds, what the
+// candidate answered in it, which answers are right, and what a test leaves in the bank.
+class PageGrader {
+public:
+    struct Question {
+        int id = 0;
+        QString answer;
+        QStringList optionIds;  // in option order; empty for a shared-option question
+        bool dropDown = false;  // answered in the drop-down "a" + id
+    };
+    struct Group {
+        QString title;
+        QList<Question> questions;
+    };
+    // The questions of the chapter page, group by group, as the page shows them.
+    struct Plan {
+        QList<Group> groups;
+        // The page elements whose state the grading needs.
+        QStringList elementIds() const;
+    };
+    struct GroupScore {
+        QString title;
+        int count = 0;
+        int right = 0;
+    };
+    struct Result {
+        QList<GroupScore> scores;
+        QList<int> wrong;  // in page order
+    };
+
+    static Plan plan(const Bank& bank, const QString& chapterId, ViewMode mode);
+    // Compares every given answer, trimmed, with the stored one as exact text; an unanswered
+    // question is wrong. An element the plan needs but the page lacks throws BankError: the
+    // page no longer matches the bank.
+    static Result grade(const Plan& plan, const PageInputs& inputs);
+    // Stores one test in one transaction: clears every question's latest-test mark and the
+    // score table, marks the wrong questions (wrong-question bank and latest test), writes
+    // one score row per group and combines the rows of the multi-group types. Returns the
+    // questions this test newly put into the wrong-question bank.
+    static QList<int> store(Bank& bank, const Result& result);
+};

@@ -1,0 +1,74 @@
+#include "ResultWindow.h"
+
+#include "ScoreTable.h"
+#include "app/PictureButton.h"
+#include "app/ProgramFolder.h"
+#include "app/Prompts.h"
+#include "bank/BankError.h"
+#include "pages/BrowserPage.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+ResultWindow::ResultWindow(Bank& bank, Prompts& prompts, int fillDelayMs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_bank(bank),
+      m_prompts(prompts),
+      m_fillDelayMs(fillDelayMs) {
+    setObjectName(QStringLiteral("TForm15"));
+    setWindowTitle(QStringLiteral("测试结果"));
+    setFixedSize(915, 450);
+    setModal(true);
+
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("WebBrowser1"));
+    m_page = new BrowserPage(view);
+    view->setPage(m_page);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(41);
+    bar->setStyleSheet(QStringLiteral("background: #e6eef2;"));
+    m_close = new PictureButton(QStringLiteral("closeButton"), QStringLiteral("关闭"),
+                                {QStringLiteral("/tp/gbjg-1.bmp"), QStringLiteral("/tp/gbjg-2.bmp"),
+                                 QStringLiteral("/tp/gbjg-3.bmp")},
+                                {105, 33}, bar);
+    m_close->move(696, 4);
+    connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view, 1);
+    layout->addWidget(bar);
+
+    if (parent) {
+        const QRect owner = parent->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void ResultWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Filled once, a moment after the window has opened.
+    if (!m_fillStarted) {
+        m_fillStarted = true;
+        QTimer::singleShot(m_fillDelayMs, this, &ResultWindow::fill);
+    }
+}
+
+void ResultWindow::fill() {
+    try {
+        const QStringList fragments = ScoreTable::fragments(ScoreTable::shownRows(m_bank));
+        m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+        m_page->appendFragments(fragments);
+    } catch (const BankError& e) {
+        m_prompts.error(e.message());
+    }
+    m_filled = true;
+    if (m_onFilled)
+        m_onFilled();
+    emit pageFilled();
+}
