@@ -3,6 +3,8 @@
 #include "app/QtPrompts.h"
 #include "bank/Bank.h"
 #include "pages/WrongQuestionList.h"
+#include "services/BankCopyWindow.h"
+#include "services/Connectivity.h"
 #include "services/FeedbackSender.h"
 #include "services/FeedbackWindow.h"
 #include "services/ServiceAddresses.h"
@@ -29,6 +31,10 @@ int main(int argc, char** argv) {
     window.setFeedbackWindow(&feedback);
     WrongQuestionList wrongQuestions(bank, &window);
     window.setWrongQuestionList(&wrongQuestions);
+    BankCopyWindow backup(BankCopyWindow::Mode::Backup, bank, prompts, &window);
+    BankCopyWindow restore(BankCopyWindow::Mode::Restore, bank, prompts, &window);
+    window.setBackupWindows(&backup, &restore);
+    window.setConnectivityTest(&Connectivity::online);
     // For the start-up benchmark: leave as soon as the first chapter page is complete.
     if (qEnvironmentVariableIsSet("MINGTU_QUIT_AFTER_FIRST_PAGE")) {
         QObject::connect(&window, &MainWindow::pageBuilt, &app, [&] {

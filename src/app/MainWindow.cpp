@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DesktopLauncher.h"
 #include "PictureButton.h"
 #include "PictureCache.h"
 #include "ProgramFolder.h"
@@ -16,10 +17,14 @@
 #include "pages/WrongQuestionList.h"
 #include "pagetest/PageGrader.h"
 #include "pagetest/ResultWindow.h"
+#include "services/BankCopyWindow.h"
 #include "services/FeedbackWindow.h"
+#include "services/ServiceAddresses.h"
+#include "services/UpdateCheck.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -241,6 +246,17 @@ QWidget* MainWindow::buildCommandBar() {
             [this] { enterCollectionView(ViewMode::Favourites); });
     connect(button(QStringLiteral("NewImage20")), &QAbstractButton::clicked, this,
             [this] { enterCollectionView(ViewMode::WrongQuestions); });
+    connect(button(QStringLiteral("rjsj")), &QAbstractButton::clicked, this,
+            &MainWindow::manualUpdateCheck);
+    connect(button(QStringLiteral("sybz")), &QAbstractButton::clicked, this, &MainWindow::openHelp);
+    connect(button(QStringLiteral("zxkf")), &QAbstractButton::clicked, this, [this] {
+        DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost()));
+        update();
+    });
+    connect(button(QStringLiteral("zxsc")), &QAbstractButton::clicked, this, [] {
+        DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost() +
+                                      QStringLiteral("/gmzx.asp")));
+    });
 
     // The filler: a band with the product logo at its right end, and the logo picture at
     // its left edge.
@@ -452,18 +468,30 @@ void MainWindow::creationStep() {
     // the reason when it builds the tree.
     try {
         m_bank.open(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
-        QSqlQuery subject = m_bank.exec(QStringLiteral("select ID, mz from kemu order by rowid"));
-        QString subjectName;
-        if (subject.next()) {
-            subjectName = Bank::text(subject, 0);
-            m_subjectKey = Bank::text(subject, 1);
-        }
-        m_titleLabel->setText(m_titleLabel->text() + QStringLiteral("  ") + subjectName);
-        QSqlQuery count = m_bank.exec(QStringLiteral("select kemugeshu from geshu order by rowid"));
-        if (count.next())
-            m_statusPanels[0]->setText(QStringLiteral("试题量：") + Bank::text(count, 0));
+        readSubject();
     } catch (const BankError&) {
     }
+    // The update address is built once, from the subject key read above.
+    m_update = new UpdateCheck(ServiceAddresses::updateServer(), m_subjectKey, this);
+    connect(m_update, &UpdateCheck::downloaded, this, [this](bool ok) {
+        if (ok && UpdateCheck::updateNeeded(QDate::currentDate()))
+            offerUpdate();
+    });
+    // The automatic check runs once, as soon as the event loop is idle after start.
+    QTimer::singleShot(1, this, &MainWindow::startupUpdateCheck);
+}
+
+void MainWindow::readSubject() {
+    QSqlQuery subject = m_bank.exec(QStringLiteral("select ID, mz from kemu order by rowid"));
+    QString subjectName;
+    if (subject.next()) {
+        subjectName = Bank::text(subject, 0);
+        m_subjectKey = Bank::text(subject, 1);
+    }
+    m_titleLabel->setText(QStringLiteral("明途题苑 中级职称") + QStringLiteral("  ") + subjectName);
+    QSqlQuery count = m_bank.exec(QStringLiteral("select kemugeshu from geshu order by rowid"));
+    if (count.next())
+        m_statusPanels[0]->setText(QStringLiteral("试题量：") + Bank::text(count, 0));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -712,6 +740,63 @@ void MainWindow::reanswer() {
     if (QTreeWidgetItem* shown = itemAt(m_shownPosition))
         m_tree->setCurrentItem(shown);
     treeClick();
+}
+
+// ---------------------------------------------------------------------------------------
+// Services
+
+void MainWindow::setBackupWindows(BankCopyWindow* backup, BankCopyWindow* restore) {
+    connect(button(QStringLiteral("NewImage4")), &QAbstractButton::clicked, backup, &QDialog::exec);
+    connect(button(QStringLiteral("NewImage2")), &QAbstractButton::clicked, restore,
+            &QDialog::exec);
+    connect(restore, &BankCopyWindow::bankRestored, this, &MainWindow::bankReplaced);
+}
+
+void MainWindow::bankReplaced() {
+    // The restored bank may hold another subject, other counts and another history.
+    readSubject();
+    exerciseSetSwitch();
+}
+
+void MainWindow::startupUpdateCheck() {
+    m_update->download();
+}
+
+void MainWindow::offerUpdate() {
+    m_prompts.ask(QStringLiteral("信息"), QStringLiteral("软件需要更新"), Prompts::Buttons::Ok);
+    DesktopLauncher::startProgram(QStringLiteral("app_upd"));
+}
+
+void MainWindow::openHelp() {
+    const QUrl target = DesktopLauncher::helpTarget();
+    if (!target.path().endsWith(QLatin1String(".html"))) {
+        DesktopLauncher::openUrl(target);
+        return;
+    }
+    if (!m_helpWindow) {
+        m_helpWindow = new QWebEngineView(this);
+        m_helpWindow->setWindowFlag(Qt::Window);
+        m_helpWindow->setObjectName(QStringLiteral("helpWindow"));
+        m_helpWindow->setWindowTitle(QStringLiteral("使用帮助"));
+        m_helpWindow->resize(900, 640);
+    }
+    m_helpWindow->load(target);
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
+}
+
+void MainWindow::manualUpdateCheck() {
+    const bool online = m_online ? m_online() : true;
+    if (!online) {
+        m_prompts.notice(QStringLiteral("请检查网络连接"));
+        return;
+    }
+    // Compares the release information last downloaded; no new download is made.
+    if (UpdateCheck::updateNeeded(QDate::currentDate()))
+        offerUpdate();
+    else
+        m_prompts.notice(QStringLiteral("已经是最新版本"));
 }
 
 // ---------------------------------------------------------------------------------------

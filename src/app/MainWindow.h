@@ -8,10 +8,13 @@
 #include <QList>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class Bank;
 class BrowserPage;
+class BankCopyWindow;
 class FeedbackWindow;
+class UpdateCheck;
 class WrongQuestionList;
 class PictureButton;
 class Prompts;
@@ -58,6 +61,20 @@ public:
     void reanswer();
     void setResultFillDelay(int ms) { m_resultFillDelay = ms; }
 
+    // Services.
+    void setBackupWindows(BankCopyWindow* backup, BankCopyWindow* restore);
+    // Reads the bank again after it was replaced and shows the exercise set.
+    void bankReplaced();
+    void manualUpdateCheck();
+    // Opens the help: the compiled help with the desktop's viewer, or else the help pages
+    // in a window of the program's own, which every machine can show.
+    void openHelp();
+    QWebEngineView* helpWindow() const { return m_helpWindow; }
+    void startupUpdateCheck();
+    // Tells whether this machine is on a network; replaceable for tests.
+    void setConnectivityTest(std::function<bool()> test) { m_online = std::move(test); }
+    UpdateCheck* updateCheck() const { return m_update; }
+
     // Page link commands.
     void pageLink(const QUrl& url);
     void favouriteToggle(int questionId);
@@ -92,6 +109,8 @@ protected:
 
 private:
     void creationStep();
+    void readSubject();
+    void offerUpdate();
     void buildLayout();
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
@@ -151,7 +170,10 @@ private:
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
     QTreeWidgetItem* m_lastSelected = nullptr;
-    QLabel* m_label2 = nullptr;  // the subject named in error reports
+    QLabel* m_label2 = nullptr;
+    UpdateCheck* m_update = nullptr;
+    QWebEngineView* m_helpWindow = nullptr;
+    std::function<bool()> m_online;  // the subject named in error reports
     FeedbackWindow* m_feedback = nullptr;
     WrongQuestionList* m_wrongList = nullptr;
 };

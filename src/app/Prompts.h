@@ -6,7 +6,7 @@
 // commands stay testable: the windows use the real one, tests a scripted one.
 class Prompts {
 public:
-    enum class Buttons { OkCancel, YesNo };
+    enum class Buttons { Ok, OkCancel, YesNo };
     enum class Icon { None, Question, Information, Warning };
 
     virtual ~Prompts() = default;

@@ -34,6 +34,11 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
             break;
     }
     QMessageBox box(boxIcon, caption, text, QMessageBox::NoButton, m_parent);
+    if (buttons == Buttons::Ok) {
+        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box.exec();
+        return true;
+    }
     const bool okCancel = buttons == Buttons::OkCancel;
     QPushButton* accept = box.addButton(okCancel ? QStringLiteral("确定") : QStringLiteral("是"),
                                         QMessageBox::AcceptRole);

@@ -1,6 +1,7 @@
 #include "ServiceAddresses.h"
 
-// The build-time defaults come from CMake (MINGTU_FEEDBACK_SERVER …).
+// The build-time defaults come from CMake (MINGTU_FEEDBACK_SERVER, MINGTU_UPDATE_SERVER,
+// MINGTU_MAKER_HOST).
 
 namespace {
 QString fromEnvironment(const char* variable, const char* fallback) {
@@ -11,4 +12,12 @@ QString fromEnvironment(const char* variable, const char* fallback) {
 
 QString ServiceAddresses::feedbackServer() {
     return fromEnvironment("MINGTU_FEEDBACK_SERVER", MINGTU_FEEDBACK_SERVER);
+}
+
+QString ServiceAddresses::updateServer() {
+    return fromEnvironment("MINGTU_UPDATE_SERVER", MINGTU_UPDATE_SERVER);
+}
+
+QString ServiceAddresses::makerHost() {
+    return fromEnvironment("MINGTU_MAKER_HOST", MINGTU_MAKER_HOST);
 }

@@ -10,4 +10,8 @@ public:
     // The SQL Server that receives error reports, as "host" or "host:port"
     // (MINGTU_FEEDBACK_SERVER).
     static QString feedbackServer();
+    // The host serving the published release dates (MINGTU_UPDATE_SERVER).
+    static QString updateServer();
+    // The maker's web host, for its home page and shop (MINGTU_MAKER_HOST).
+    static QString makerHost();
 };

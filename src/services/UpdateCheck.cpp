@@ -1,0 +1,72 @@
+#include "UpdateCheck.h"
+
+#include "app/ProgramFolder.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+UpdateCheck::UpdateCheck(const QString& server, const QString& subjectKey, QObject* parent)
+    : QObject(parent),
+      m_url(QStringLiteral("http://") + server + QStringLiteral("/dededer/") + subjectKey +
+            QStringLiteral("/Predate.ini")),
+      m_network(new QNetworkAccessManager(this)) {}
+
+QString UpdateCheck::readDate(const QString& iniPath, const QString& fallback) {
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fallback;
+    bool inSection = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = line.mid(1, line.size() - 2)
+                            .trimmed()
+                            .compare(QLatin1String("File1"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (inSection && equals > 0 &&
+            line.left(equals).trimmed().compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
+            return line.mid(equals + 1).trimmed();
+    }
+    return fallback;
+}
+
+bool UpdateCheck::isNewer(const QString& published, const QString& installed) {
+    return published.toUtf8() > installed.toUtf8();
+}
+
+bool UpdateCheck::updateNeeded(const QDate& today) {
+    const QString fallback = today.toString(QStringLiteral("yyyy-MM-dd"));
+    return isNewer(readDate(ProgramFolder::path(QStringLiteral("tmp.ini")), fallback),
+                   readDate(ProgramFolder::path(QStringLiteral("predate.ini")), fallback));
+}
+
+void UpdateCheck::download(int timeoutMs) {
+    QNetworkRequest request(m_url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/html"));
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+    // A redirect is an answer of another server: it counts as a failure.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status != 200) {
+            emit downloaded(false);
+            return;
+        }
+        // Written whole or not at all: a failed write keeps the previous tmp.ini.
+        QSaveFile file(ProgramFolder::path(QStringLiteral("tmp.ini")));
+        const bool ok =
+            file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit();
+        emit downloaded(ok);
+    });
+}

@@ -1,0 +1,226 @@
+#include "TestSupport.h"
+#include "app/Application.h"
+#include "app/DesktopLauncher.h"
+#include "app/MainWindow.h"
+#include "app/PictureButton.h"
+#include "app/ProgramFolder.h"
+#include "app/ScriptedPrompts.h"
+#include "bank/Bank.h"
+#include "services/BankCopyWindow.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEngineView>
+
+namespace {
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+               : QByteArray();
+}
+
+// Takes the addresses the program hands to the desktop, instead of a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+}  // namespace
+
+class TestServicesWindows : public QObject {
+    Q_OBJECT
+private:
+    QString bankPath() const { return m_dir->filePath(QStringLiteral("Data/med.mdb")); }
+    QString title() { return m_window->findChild<QLabel*>(QStringLiteral("Label4"))->text(); }
+
+private slots:
+    void init() {
+        m_dir.reset(new QTemporaryDir);
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(
+            *m_dir,
+            QStringLiteral("subject: 原科目 | yuan\n[part] 原来的篇\n[section] S\n[chapter] C\n")));
+        m_bank.reset(new Bank);
+        m_prompts.reset(new ScriptedPrompts);
+        m_window.reset(new MainWindow(*m_bank, *m_prompts));
+        m_backup.reset(
+            new BankCopyWindow(BankCopyWindow::Mode::Backup, *m_bank, *m_prompts, m_window.get()));
+        m_restore.reset(
+            new BankCopyWindow(BankCopyWindow::Mode::Restore, *m_bank, *m_prompts, m_window.get()));
+        m_window->setBackupWindows(m_backup.get(), m_restore.get());
+        m_window->show();
+        QTRY_COMPARE(m_window->pagesBuilt(), 1);
+    }
+    void cleanup() {
+        m_backup.reset();
+        m_restore.reset();
+        m_window.reset();
+        m_bank.reset();
+    }
+
+    void backupWindow() {
+        QCOMPARE(m_backup->windowTitle(), QStringLiteral("数据备份"));
+        QCOMPARE(m_backup->objectName(), QStringLiteral("TForm13"));
+        QVERIFY(m_backup->pathBox()->isReadOnly());
+        m_backup->confirm();
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("请选择备份路径！")});
+
+        // A cancelled dialog changes nothing; the proposal is the dated name.
+        m_backup->choose();
+        QVERIFY(
+            m_prompts->shown().last().text.contains(QStringLiteral("明途题苑医药软件数据备份")));
+        QVERIFY(m_backup->pathBox()->text().isEmpty());
+
+        QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_prompts->planFileName(m_dir->filePath(QStringLiteral("blocker/backup")));
+        m_backup->choose();
+        m_backup->confirm();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("备份失败，请重试！"));
+
+        const QString target =
+            m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份2026-12-12"));
+        m_prompts->planFileName(target);
+        m_backup->choose();
+        QCOMPARE(m_backup->pathBox()->text(), target);
+        m_backup->confirm();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("备份成功！"));
+        QCOMPARE(digest(target), digest(bankPath()));
+    }
+
+    void restoreWindow() {
+        QCOMPARE(m_restore->windowTitle(), QStringLiteral("数据还原"));
+        QVERIFY(!m_restore->pathBox()->isReadOnly());
+        const QString good = m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份2026-01-01"));
+        TestSupport::writeBank(
+            good,
+            QStringLiteral(
+                "subject: 备份科目 | beifen\n[part] 备份的篇\n[section] S\n[chapter] 备份的章\n"));
+        const QByteArray original = digest(bankPath());
+
+        m_restore->pathBox()->setText(QStringLiteral("   "));
+        m_restore->confirm();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("请选择恢复路径！"));
+
+        // Typed by hand, never accepted through "...": not restored.
+        m_restore->pathBox()->setText(good);
+        m_restore->confirm();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("恢复失败，请重试!"));
+        QCOMPARE(digest(bankPath()), original);
+
+        // A file without the backup name is refused; the box keeps its text.
+        const QString renamed = m_dir->filePath(QStringLiteral("copy.mdb"));
+        QVERIFY(QFile::copy(good, renamed));
+        m_prompts->planFileName(renamed);
+        m_restore->choose();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("请恢复您备份的文件！"));
+        QCOMPARE(m_restore->pathBox()->text(), good);
+
+        // Accepted, then the box edited: the box must still name the accepted file.
+        m_prompts->planFileName(good);
+        m_restore->choose();
+        m_restore->pathBox()->setText(good + QStringLiteral("x"));
+        m_restore->confirm();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("恢复失败，请重试!"));
+        QCOMPARE(digest(bankPath()), original);
+
+        m_restore->pathBox()->setText(good);
+        const int built = m_window->pagesBuilt();
+        m_restore->confirm();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("成功恢复数据！"));
+        QCOMPARE(digest(bankPath()), digest(good));
+        QCOMPARE(digest(bankPath() + QStringLiteral(".bak")), original);
+        // The program shows the restored bank at once.
+        QTRY_COMPARE(m_window->pagesBuilt(), built + 1);
+        QCOMPARE(title(), QStringLiteral("明途题苑 中级职称  备份科目"));
+        QCOMPARE(m_window->tree()->topLevelItem(0)->text(0), QStringLiteral("备份的篇"));
+    }
+
+    void manualUpdateCheck() {
+        QFile app(m_dir->filePath(QStringLiteral("app_upd")));
+        QVERIFY(app.open(QIODevice::WriteOnly));
+        app.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+        app.close();
+        app.setPermissions(app.permissions() | QFile::ExeOwner);
+        const auto write = [&](const char* name, const QByteArray& content) {
+            QFile f(m_dir->filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        write("predate.ini", "[File1]\nDate=2011-10-11\n");
+        write("tmp.ini", "[File1]\nDate=2011-10-11\n");
+
+        m_window->setConnectivityTest([] { return false; });
+        m_window->button(QStringLiteral("rjsj"))->click();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("请检查网络连接"));
+
+        m_window->setConnectivityTest([] { return true; });
+        m_window->button(QStringLiteral("rjsj"))->click();
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("已经是最新版本"));
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("started"))));
+
+        write("tmp.ini", "[File1]\nDate=2011-10-12\n");
+        m_window->button(QStringLiteral("rjsj"))->click();
+        QCOMPARE(m_prompts->shown().last().caption, QStringLiteral("信息"));
+        QCOMPARE(m_prompts->shown().last().text, QStringLiteral("软件需要更新"));
+        QTRY_VERIFY(QFile::exists(m_dir->filePath(QStringLiteral("started"))));
+    }
+
+    void webButtonsAndHelp() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+        m_window->button(QStringLiteral("zxkf"))->click();
+        m_window->button(QStringLiteral("zxsc"))->click();
+        m_window->button(QStringLiteral("zxkf"))->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(catcher.urls,
+                 (QList<QUrl>{QUrl("http://127.0.0.1:9"), QUrl("http://127.0.0.1:9/gmzx.asp"),
+                              QUrl("http://127.0.0.1:9")}));
+
+        // Without a viewer for compiled help the help pages open in the program's own window.
+        QFile chm(m_dir->filePath(QStringLiteral("hlp.chm")));
+        QVERIFY(chm.open(QIODevice::WriteOnly));
+        chm.close();
+        QDir(m_dir->path()).mkpath(QStringLiteral("help"));
+        QFile page(m_dir->filePath(QStringLiteral("help/index.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>帮助首页</body></html>");
+        page.close();
+        const QUrl target = DesktopLauncher::helpTarget();
+        if (target.path().endsWith(QLatin1String(".chm")))
+            QSKIP("this machine has a viewer for compiled help");
+        m_window->button(QStringLiteral("sybz"))->click();
+        QWebEngineView* help = m_window->helpWindow();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->windowTitle(), QStringLiteral("使用帮助"));
+        QTRY_COMPARE(help->url(),
+                     QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("help/index.html"))));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Bank> m_bank;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<BankCopyWindow> m_backup;
+    std::unique_ptr<BankCopyWindow> m_restore;
+};
+
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestServicesWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_services_windows.moc"
