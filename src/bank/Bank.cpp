@@ -103,8 +103,15 @@ QSqlQuery Bank::prepare(const QString& sql) const {
 }
 
 void Bank::run(QSqlQuery& query, const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
+    // Text is stored as text: an empty string never turns into NULL on the way.
+    static const QString empty(QLatin1String(""));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            query.bindValue(i, empty);
+        else
+            query.bindValue(i, value);
+    }
     if (!query.exec())
         throw BankError(describe(query.lastError()));
 }
