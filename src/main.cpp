@@ -2,6 +2,9 @@
 #include "app/MainWindow.h"
 #include "app/QtPrompts.h"
 #include "bank/Bank.h"
+#include "examroom/ConfirmScreen.h"
+#include "examroom/LoginScreen.h"
+#include "examroom/ParameterWindow.h"
 #include "pages/WrongQuestionList.h"
 #include "services/BankCopyWindow.h"
 #include "services/Connectivity.h"
@@ -26,6 +29,10 @@ int main(int argc, char** argv) {
     prompts.setParent(&window);
 
     // The other windows, created once and reused.
+    ConfirmScreen confirm(bank, prompts, &window);
+    LoginScreen login(confirm, &window);
+    ParameterWindow parameters(bank, prompts, &window);
+    window.setExamEntry(&parameters, &login);
     OdbcFeedbackSender feedbackSender(ServiceAddresses::feedbackServer());
     FeedbackWindow feedback(prompts, feedbackSender, &window);
     window.setFeedbackWindow(&feedback);

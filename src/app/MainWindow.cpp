@@ -17,6 +17,8 @@
 #include "pages/WrongQuestionList.h"
 #include "pagetest/PageGrader.h"
 #include "pagetest/ResultWindow.h"
+#include "examroom/LoginScreen.h"
+#include "examroom/ParameterWindow.h"
 #include "services/BankCopyWindow.h"
 #include "services/FeedbackWindow.h"
 #include "services/ServiceAddresses.h"
@@ -797,6 +799,27 @@ void MainWindow::manualUpdateCheck() {
         offerUpdate();
     else
         m_prompts.notice(QStringLiteral("已经是最新版本"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Exam room
+
+void MainWindow::setExamEntry(ParameterWindow* parameters, LoginScreen* login) {
+    m_parameters = parameters;
+    m_login = login;
+    connect(button(QStringLiteral("rjdh")), &QAbstractButton::clicked, this, &MainWindow::examEntry);
+    connect(button(QStringLiteral("NewImage6")), &QAbstractButton::clicked, this, &MainWindow::examEntry);
+}
+
+void MainWindow::examEntry() {
+    if (m_busy || !m_parameters || !m_login)
+        return;
+    m_examEntry = true;
+    m_parameters->exec();
+    if (!m_parameters->proceed())
+        return;
+    m_login->exec();
+    m_examEntry = false;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -14,6 +14,8 @@ class Bank;
 class BrowserPage;
 class BankCopyWindow;
 class FeedbackWindow;
+class LoginScreen;
+class ParameterWindow;
 class UpdateCheck;
 class WrongQuestionList;
 class PictureButton;
@@ -74,6 +76,11 @@ public:
     // Tells whether this machine is on a network; replaceable for tests.
     void setConnectivityTest(std::function<bool()> test) { m_online = std::move(test); }
     UpdateCheck* updateCheck() const { return m_update; }
+
+    // Exam room.
+    void setExamEntry(ParameterWindow* parameters, LoginScreen* login);
+    void examEntry();
+    bool examEntryFlag() const { return m_examEntry; }
 
     // Page link commands.
     void pageLink(const QUrl& url);
@@ -172,6 +179,8 @@ private:
     QTreeWidgetItem* m_lastSelected = nullptr;
     QLabel* m_label2 = nullptr;
     UpdateCheck* m_update = nullptr;
+    ParameterWindow* m_parameters = nullptr;
+    LoginScreen* m_login = nullptr;
     QWebEngineView* m_helpWindow = nullptr;
     std::function<bool()> m_online;  // the subject named in error reports
     FeedbackWindow* m_feedback = nullptr;

@@ -100,6 +100,53 @@ void titleSymbol(QPainter& p, TitleSymbol symbol, QPointF c) {
     }
 }
 
+// Colours of a rounded face in one state; inset faces get an inner shadow
+// along the top instead of a highlight.
+struct FaceInk {
+    QColor top;
+    QColor bottom;
+    QColor border;
+    QColor caption;
+};
+
+void paintFace(QPainter& p, const QRectF& face, qreal radius, const FaceInk& ink, bool inset) {
+    QLinearGradient g(face.topLeft(), face.bottomLeft());
+    g.setColorAt(0, ink.top);
+    g.setColorAt(1, ink.bottom);
+    p.setBrush(g);
+    p.setPen(QPen(ink.border, 1));
+    p.drawRoundedRect(face, radius, radius);
+    const qreal y = face.top() + 1.5;
+    p.setPen(QPen(inset ? QColor(0, 0, 0, 55) : QColor(255, 255, 255, 120), 1));
+    p.drawLine(QPointF(face.left() + radius, y), QPointF(face.right() - radius, y));
+}
+
+// Log-in buttons, by tone and then state (normal, hover, pressed).
+const FaceInk examFaces[2][3] = {
+    {
+        {QColor(74, 190, 110), QColor(30, 148, 76), QColor(16, 108, 54), Qt::white},
+        {QColor(104, 212, 136), QColor(44, 170, 94), QColor(14, 112, 56), Qt::white},
+        {QColor(22, 120, 60), QColor(36, 142, 74), QColor(10, 84, 40), QColor(232, 248, 236)},
+    },
+    {
+        {QColor(252, 253, 255), QColor(214, 228, 245), QColor(122, 156, 200), Theme::examNavy},
+        {QColor(255, 255, 255), QColor(234, 243, 253), QColor(255, 255, 255), Theme::examBlue},
+        {QColor(186, 206, 232), QColor(212, 226, 244), QColor(60, 96, 150), Theme::examNavy},
+    },
+};
+
+// Bottom bar buttons by state.
+const FaceInk examBarFaces[3] = {
+    {QColor(252, 254, 255), QColor(220, 234, 250), QColor(104, 144, 196), Theme::examInk},
+    {QColor(255, 255, 255), QColor(238, 247, 255), Theme::examBlue, Theme::examBlue},
+    {QColor(178, 204, 236), QColor(204, 224, 246), Theme::examNavy, Theme::examInk},
+};
+
+// ButtonState lists normal, hover and pressed in the order of the tables above.
+int stateIndex(ButtonState state) {
+    return static_cast<int>(state);
+}
+
 }  // namespace
 
 QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
@@ -160,6 +207,65 @@ QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState
     p.setFont(Theme::font(13));
     p.setPen(state == ButtonState::Hover ? QColor(0, 84, 92) : Theme::ink);
     const QRectF textBox(iconBox.right() + 3, off, size.width() - iconBox.right() - 3 - 6,
+                         size.height());
+    p.drawText(textBox, Qt::AlignCenter, caption);
+    return image;
+}
+
+QImage examButton(QSize size, const QString& caption, ExamTone tone, ButtonState state) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    prepare(p);
+    const bool pressed = state == ButtonState::Pressed;
+    const qreal off = pressOffset(state);
+    const qreal radius = 6;
+    // A soft shadow under a raised face; a pressed face sinks onto it.
+    const QRectF face(1.5, 1.5 + off, size.width() - 3, size.height() - 5);
+    if (!pressed) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 16, 48, 70));
+        p.drawRoundedRect(face.translated(0, 2), radius, radius);
+    }
+    const FaceInk& ink = examFaces[tone == ExamTone::Primary ? 0 : 1][stateIndex(state)];
+    paintFace(p, face, radius, ink, pressed);
+
+    p.setFont(Theme::font(19));
+    if (tone == ExamTone::Primary) {
+        p.setPen(QColor(0, 70, 30, 140));
+        p.drawText(face.translated(0, 1), Qt::AlignCenter, caption);
+    }
+    p.setPen(ink.caption);
+    p.drawText(face, Qt::AlignCenter, caption);
+    return image;
+}
+
+QImage examBarButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
+    QImage image = blank(size);
+    image.fill(Theme::examSky);
+    QPainter p(&image);
+    prepare(p);
+    const FaceInk& ink = examBarFaces[stateIndex(state)];
+    const QRectF face(2.5, 3.5, size.width() - 5, size.height() - 7);
+    if (state == ButtonState::Hover) {
+        // A white halo lifts the hovered button off the strip.
+        p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), 6, 6);
+    }
+    paintFace(p, face, 5, ink, state == ButtonState::Pressed);
+
+    const qreal off = pressOffset(state);
+    const qreal iconSize = 24;
+    const QRectF iconBox(face.left() + 8 + off, (size.height() - iconSize) / 2.0 + off, iconSize,
+                         iconSize);
+    const IconInk iconInk{Theme::examInk, QColor(28, 112, 204), QColor(236, 122, 28), Qt::white,
+                          1.8};
+    drawIcon(p, icon, iconBox, iconInk);
+
+    p.setFont(Theme::font(16));
+    p.setPen(ink.caption);
+    const QRectF textBox(iconBox.right() + 2, off, face.right() - iconBox.right() - 6,
                          size.height());
     p.drawText(textBox, Qt::AlignCenter, caption);
     return image;

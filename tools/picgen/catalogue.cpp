@@ -4,6 +4,7 @@
 #include "buttons.h"
 #include "charts.h"
 #include "ecg.h"
+#include "examroom.h"
 
 #include <array>
 
@@ -72,7 +73,38 @@ const PageRow pageRows[] = {
     {"gbjg", 105, u"关闭", IconKind::ExitFullScreen, 33},
 };
 
-// Single pictures: backgrounds, logo and the question bank's figures.
+// Exam-room simulation. Log-in and confirmation buttons are PNG with
+// transparent corners over the backdrop; the bottom bar buttons are BMP on
+// the bar's sky-blue strip. Files are <stem>-1/2/3.
+struct ExamRow {
+    const char* stem;
+    const char16_t* caption;
+    ExamTone tone;
+};
+
+const ExamRow examRows[] = {
+    {"cxdl", u"重新登录", ExamTone::Secondary},
+    {"ksks", u"开始考试", ExamTone::Primary},
+};
+constexpr QSize examButtonSize{115, 51};
+
+struct ExamBarRow {
+    const char* stem;
+    const char16_t* caption;
+    IconKind icon;
+};
+
+// The blank in the hand-in caption is deliberate: the screen spells it so.
+const ExamBarRow examBarRows[] = {
+    {"syt", u"上一题", IconKind::PreviousQuestion},
+    {"xyt", u"下一题", IconKind::NextQuestion},
+    {"jsq", u"计算器", IconKind::Calculator},
+    {"jiaojuan", u"交 卷", IconKind::HandIn},
+};
+constexpr QSize examBarSize{113, 45};
+
+// Single pictures: backgrounds, logo, exam-room panels and the question
+// bank's figures.
 struct SingleRow {
     const char* path;
     QSize size;
@@ -85,6 +117,12 @@ const SingleRow singleRows[] = {
     {"tp/logo.png", {206, 56}, logo},
     {"tp/caption.jpg", {257, 30}, captionBand},
     {"tp/pagebar.jpg", {800, 31}, pageBar},
+    {"tp/kcbj.jpg", {1920, 1080}, examBackdrop},
+    {"tp/zkzh.png", {607, 154}, ticketPanel},
+    {"tp/zwh.png", {210, 195}, seatPanel},
+    {"tp/sjwz.png", {210, 195}, dataCheckPanel},
+    {"tp/kssm.png", {210, 290}, instructionsPanel},
+    {"tp/kszl.png", {465, 505}, candidatePanel},
     {"pic/ecg_inferior_stemi.png", {800, 400}, inferiorStemiEcg},
     {"pic/ecg_af.png", {800, 200}, atrialFibrillationStrip},
     {"pic/ogtt_curves.png", {640, 400}, glucoseToleranceChart},
@@ -130,6 +168,20 @@ QList<PictureJob> pictureJobs() {
             jobs.append({statePath(row.stem, i, ".bmp"), [row, caption, i] {
                              return pageButton(QSize(row.width, row.height), caption, row.icon,
                                                states[i]);
+                         }});
+    }
+    for (const ExamRow& row : examRows) {
+        const QString caption = QString::fromUtf16(row.caption);
+        for (int i = 0; i < 3; ++i)
+            jobs.append({statePath(row.stem, i, ".png"), [row, caption, i] {
+                             return examButton(examButtonSize, caption, row.tone, states[i]);
+                         }});
+    }
+    for (const ExamBarRow& row : examBarRows) {
+        const QString caption = QString::fromUtf16(row.caption);
+        for (int i = 0; i < 3; ++i)
+            jobs.append({statePath(row.stem, i, ".bmp"), [row, caption, i] {
+                             return examBarButton(examBarSize, caption, row.icon, states[i]);
                          }});
     }
     for (const SingleRow& row : singleRows)

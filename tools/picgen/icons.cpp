@@ -266,6 +266,51 @@ void drawCorners(QPainter& p, bool outward) {
     p.drawPolyline(QPolygonF{{b, c}, {a, c}, {a, d}});
 }
 
+// A disc holding a white arrow; direction -1 points left, +1 right.
+void drawStepArrow(QPainter& p, const IconInk& ink, qreal direction) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.accent);
+    p.drawEllipse(QPointF(12, 12), 10.5, 10.5);
+    p.setPen(QPen(ink.onAccent, ink.stroke * 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12 - 6 * direction, 12), QPointF(12 + 1 * direction, 12));
+    p.restore();
+    arrowHead(p, QPointF(12 + 7 * direction, 12), QPointF(direction, 0), 7.5, ink.onAccent);
+}
+
+void drawCalculator(QPainter& p, const IconInk& ink) {
+    p.drawRoundedRect(QRectF(4.5, 2, 15, 20), 2.2, 2.2);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.accent);
+    p.drawRoundedRect(QRectF(7, 4.6, 10, 4.4), 1, 1);
+    // Three rows of keys; the last one, the equals key, stands out.
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const bool equals = row == 2 && column == 2;
+            p.setBrush(equals ? ink.alert : ink.line);
+            p.drawRoundedRect(QRectF(7 + 3.6 * column, 11 + 3.5 * row, 2.8, 2.5), 0.6, 0.6);
+        }
+    }
+    p.restore();
+}
+
+// A sheet with a folded corner and a tick badge: the paper is handed in.
+void drawHandIn(QPainter& p, const IconInk& ink) {
+    p.drawPolygon(QPolygonF{{4, 2.5}, {13.5, 2.5}, {18, 7}, {18, 21.5}, {4, 21.5}});
+    p.drawPolyline(QPolygonF{{13.5, 2.5}, {13.5, 7}, {18, 7}});
+    p.drawLine(QPointF(7, 10), QPointF(12, 10));
+    p.drawLine(QPointF(7, 13.5), QPointF(14.5, 13.5));
+    p.drawLine(QPointF(7, 17), QPointF(10.5, 17));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.alert);
+    p.drawEllipse(QPointF(17.5, 17.5), 5.5, 5.5);
+    p.setPen(QPen(ink.onAccent, ink.stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF{{15, 17.6}, {16.9, 19.4}, {20.1, 15.8}});
+    p.restore();
+}
+
 }  // namespace
 
 void drawIcon(QPainter& p, IconKind kind, const QRectF& box, const IconInk& ink) {
@@ -332,6 +377,18 @@ void drawIcon(QPainter& p, IconKind kind, const QRectF& box, const IconInk& ink)
             break;
         case IconKind::ExitFullScreen:
             drawCorners(p, false);
+            break;
+        case IconKind::PreviousQuestion:
+            drawStepArrow(p, ink, -1);
+            break;
+        case IconKind::NextQuestion:
+            drawStepArrow(p, ink, 1);
+            break;
+        case IconKind::Calculator:
+            drawCalculator(p, ink);
+            break;
+        case IconKind::HandIn:
+            drawHandIn(p, ink);
             break;
     }
     p.restore();

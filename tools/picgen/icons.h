@@ -27,6 +27,11 @@ enum class IconKind {
     ZoomOut,
     FullScreen,
     ExitFullScreen,
+    // exam-room bottom bar
+    PreviousQuestion,
+    NextQuestion,
+    Calculator,
+    HandIn,
 };
 
 // How an icon is inked: line for outlines, accent and alert for filled details,

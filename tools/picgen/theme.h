@@ -17,6 +17,15 @@ inline const QColor gold{255, 204, 77};
 inline const QColor coral{255, 107, 91};
 inline const QColor ink{38, 50, 56};
 
+// The exam-room simulation copies the calm blues of an official examination
+// screen instead of the window's teal. Its bottom bar is a flat sky-blue strip
+// the program paints itself, so the bar buttons take exactly that colour.
+inline const QColor examNavy{12, 46, 102};
+inline const QColor examBlue{30, 92, 168};
+inline const QColor examSky{166, 202, 240};
+inline const QColor examInk{24, 44, 78};
+inline const QColor examGreen{30, 150, 82};
+
 // Preferred CJK family first; the rest are fallbacks tried in order.
 QFont font(int pixelSize, bool bold = true);
 

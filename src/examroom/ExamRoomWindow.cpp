@@ -1,0 +1,493 @@
+#include "ExamRoomWindow.h"
+
+#include "AnswerGrid.h"
+#include "DrawingNotice.h"
+#include "ExamParameters.h"
+#include "PaperDrawer.h"
+#include "app/DesktopLauncher.h"
+#include "app/PictureButton.h"
+#include "app/ProgramFolder.h"
+#include "app/Prompts.h"
+#include "bank/BankError.h"
+#include "pages/BrowserPage.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+const QColor kSkyBlue(166, 202, 240);
+const QColor kCream(255, 251, 240);
+
+const char* const kOpeningNotices[] = {"单选题：每个题有一个正确答案，请选择一个正确答案",
+                                       "多选题：每个题有多个正确答案，请选择正确答案", "案例分析题：请选择正确答案",
+                                       "配伍选择题：请选择正确答案"};
+const char* const kSectionNotices[] = {"单项选择题,请选择一个正确的答案", "多项选择题，里边有多个正确答案",
+                                       "阅读案例分析题，请选择正确答案", "配伍选择题，请选择正确答案"};
+
+QColor unanswered() {
+    return QApplication::palette().color(QPalette::Mid);
+}
+
+// Removes the drawing notice whatever happens to the drawing.
+struct NoticeGuard {
+    DrawingNotice* notice;
+    ~NoticeGuard() { delete notice; }
+};
+}  // namespace
+
+ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_bank(bank),
+      m_prompts(prompts),
+      m_settings(settings),
+      m_random(settings.seed ? settings.seed : quint32(QDateTime::currentMSecsSinceEpoch())),
+      m_paper(bank) {
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("人机对话"));
+    setModal(true);
+    resize(1027, 717);
+    setWindowState(Qt::WindowMaximized);
+    buildLayout();
+    m_countdown = new QTimer(this);
+    m_countdown->setInterval(m_settings.minuteMs);
+    connect(m_countdown, &QTimer::timeout, this, &ExamRoomWindow::tick);
+}
+
+ExamRoomWindow::~ExamRoomWindow() {
+    setKeys(false);
+}
+
+void ExamRoomWindow::buildLayout() {
+    auto* top = new QWidget(this);
+    top->setFixedHeight(88);
+    top->setAutoFillBackground(true);
+    QPalette cream = top->palette();
+    cream.setColor(QPalette::Window, kCream);
+    top->setPalette(cream);
+    auto* info = new QGroupBox(QStringLiteral("考场信息"), top);
+    info->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; font-size: 16px; }"
+                                       " QLabel { font-weight: normal; font-size: 14px; }"));
+    auto* infoLayout = new QVBoxLayout(info);
+    infoLayout->addWidget(new QLabel(
+        QStringLiteral("所在教室：01教室　　当前场次：示范考点第一考区　　座位号：0001号"), info));
+    infoLayout->addWidget(new QLabel(QStringLiteral("姓名：林晓岚　　准考证号：0000001　　包括专业：测试专业"), info));
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(10, 4, 10, 4);
+    topLayout->addWidget(info);
+
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("WebBrowser1"));
+    m_page = new BrowserPage(view);
+    view->setPage(m_page);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+
+    // The right column: legend and answer grid, scrolling.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFixedWidth(247);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridArea = new QWidget;
+    m_gridArea->setAutoFillBackground(true);
+    QPalette sky = m_gridArea->palette();
+    sky.setColor(QPalette::Window, kSkyBlue);
+    m_gridArea->setPalette(sky);
+    const struct {
+        QColor colour;
+        const char* text;
+        int x;
+    } legend[] = {{Qt::blue, "已答", 8}, {Qt::red, "在答", 83}, {QApplication::palette().color(QPalette::Button), "未答", 158}};
+    for (const auto& item : legend) {
+        auto* swatch = new QFrame(m_gridArea);
+        swatch->setGeometry(item.x, 10, 25, 17);
+        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #555;").arg(item.colour.name()));
+        auto* label = new QLabel(QString::fromUtf8(item.text), m_gridArea);
+        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        label->move(item.x + 30, 10);
+        if (item.x == 8)
+            m_legendRight = label;
+        else if (item.x == 83)
+            m_legendWrong = label;
+    }
+    scroll->setWidget(m_gridArea);
+    scroll->setWidgetResizable(false);
+    m_gridArea->resize(230, 60);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(view, 1);
+    middle->addWidget(scroll);
+
+    auto* bottom = new QWidget(this);
+    bottom->setFixedHeight(132);
+    bottom->setAutoFillBackground(true);
+    QPalette skyBottom = bottom->palette();
+    skyBottom.setColor(QPalette::Window, kSkyBlue);
+    bottom->setPalette(skyBottom);
+    const struct {
+        const char* caption;
+        const char* stem;
+        int left;
+    } buttons[] = {{"上一题", "syt", 30}, {"下一题", "xyt", 178}, {"计算器", "jsq", 326}, {"交 卷", "jiaojuan", 474}};
+    for (const auto& b : buttons) {
+        const QString base = QStringLiteral("/tp/") + QLatin1String(b.stem);
+        auto* button = new PictureButton(QStringLiteral("examButton%1").arg(m_buttons.size() + 1),
+                                         QString::fromUtf8(b.caption),
+                                         {base + QStringLiteral("-1.bmp"), base + QStringLiteral("-2.bmp"),
+                                          base + QStringLiteral("-3.bmp")},
+                                         {113, 45}, bottom);
+        button->move(b.left, 23);
+        m_buttons.append(button);
+    }
+    m_buttons[1]->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
+    connect(m_buttons[0], &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
+    connect(m_buttons[1], &QAbstractButton::clicked, this, [this] { move(Target::Next); });
+    connect(m_buttons[2], &QAbstractButton::clicked, this, [] { DesktopLauncher::startProgram(QStringLiteral("calc")); });
+    connect(m_buttons[3], &QAbstractButton::clicked, this, &ExamRoomWindow::handIn);
+
+    auto* line = new QFrame(bottom);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(0, 80, 2000, 2);
+    auto* status = new QWidget(bottom);
+    status->setGeometry(10, 90, 1000, 30);
+    auto* statusLayout = new QHBoxLayout(status);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->addWidget(new QLabel(QStringLiteral("考试总时间是90分钟，剩余时间是："), status));
+    m_minutes = new QLabel(QStringLiteral("90"), status);
+    m_minutes->setObjectName(QStringLiteral("minutes"));
+    statusLayout->addWidget(m_minutes);
+    statusLayout->addWidget(new QLabel(QStringLiteral("分钟"), status));
+    statusLayout->addSpacing(40);
+    statusLayout->addWidget(new QLabel(QStringLiteral("总题数："), status));
+    m_progress = new QProgressBar(status);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(260);
+    m_progress->setRange(0, 0);
+    m_progress->setValue(0);
+    statusLayout->addWidget(m_progress);
+    m_answered = new QLabel(QStringLiteral("0"), status);
+    m_total = new QLabel(QStringLiteral("/0"), status);
+    statusLayout->addWidget(m_answered);
+    statusLayout->addWidget(m_total);
+    statusLayout->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addLayout(middle, 1);
+    layout->addWidget(bottom);
+}
+
+PictureButton* ExamRoomWindow::button(const QString& caption) const {
+    for (PictureButton* b : m_buttons)
+        if (b->caption() == caption)
+            return b;
+    return nullptr;
+}
+
+QWidget* ExamRoomWindow::nextButton() const {
+    return m_buttons.at(1);
+}
+
+bool ExamRoomWindow::handedIn() const {
+    return m_legendRight->text() == QLatin1String("答对");
+}
+
+QString ExamRoomWindow::minutes() const {
+    return m_minutes->text();
+}
+
+QString ExamRoomWindow::answeredText() const {
+    return m_answered->text();
+}
+
+QString ExamRoomWindow::totalText() const {
+    return m_total->text();
+}
+
+int ExamRoomWindow::progress() const {
+    return m_progress->value();
+}
+
+void ExamRoomWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_countdown->start();
+    QTimer::singleShot(0, this, &ExamRoomWindow::startOfPaper);
+}
+
+void ExamRoomWindow::tick() {
+    m_minutes->setText(QString::number(m_minutes->text().toInt() - 1));
+    if (m_minutes->text() == QLatin1String("0"))
+        m_countdown->stop();  // nothing else happens when the time is up
+}
+
+// ---------------------------------------------------------------------------------------
+// Start of the paper
+
+void ExamRoomWindow::startOfPaper() {
+    m_prompts.ask(QStringLiteral("试卷描述"),
+                  QStringLiteral("第一部分单选题，第二部分是多选题，第三部分是阅读案例分析题，第四部分是配伍选择题"),
+                  Prompts::Buttons::Ok);
+    std::array<int, 4> counts{};
+    int drawn = 0;
+    {
+        NoticeGuard notice{new DrawingNotice(this)};
+        notice.notice->show();
+        notice.notice->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_settings.drawingPauseMs > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(m_settings.drawingPauseMs, &pause, &QEventLoop::quit);
+            pause.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        try {
+            PaperDrawer drawer(m_bank, m_random);
+            drawer.tag();
+            counts = ExamParameters::counts(m_bank);
+            drawn = drawer.draw(counts);
+            if (drawn > 0) {
+                buildGrid(counts);
+                const QList<ExamPaper::Entry> entries = m_paper.entries();
+                m_progress->setRange(0, entries.size());
+                m_total->setText(QStringLiteral("/") + QString::number(entries.size()));
+                showEntry(entries.first(), true, true);
+                m_current = entries.first().tid;
+                paintCurrent();
+            }
+        } catch (const BankError& e) {
+            m_prompts.error(e.message());
+            return;
+        }
+    }
+    if (drawn == 0) {
+        m_prompts.notice(QStringLiteral("没有抽到试题，请检查参数设置！"));
+        reject();
+        return;
+    }
+    const int section = m_paper.entry(m_current).section();
+    if (section >= 0) {
+        m_prompts.ask(QStringLiteral("提示"), QString::fromUtf8(kOpeningNotices[section]), Prompts::Buttons::Ok);
+        m_noticeShown[section] = true;
+    }
+    m_ready = true;
+    m_keysStarted = true;
+    setKeys(true);
+    emit paperShown();
+}
+
+void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
+    int bottom = 60;
+    for (const AnswerGrid::Item& item : AnswerGrid::layout(counts, m_paper.caseNumbers())) {
+        if (item.name.isEmpty()) {
+            auto* label = new QLabel(item.caption, m_gridArea);
+            QFont font = label->font();
+            font.setPointSize(10);
+            font.setBold(true);
+            label->setFont(font);
+            label->setGeometry(item.place);
+        } else {
+            auto* cell = new QPushButton(item.caption, m_gridArea);
+            cell->setObjectName(item.name);
+            cell->setAccessibleName(item.caption);
+            cell->setGeometry(item.place);
+            cell->setFocusPolicy(Qt::NoFocus);
+            cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+                                               " background: palette(button); }"));
+            const QString caption = item.caption;
+            connect(cell, &QPushButton::clicked, this, [this, caption] { gridClick(caption); });
+            m_cells.insert(item.name, cell);
+            m_cellOrder << item.name;
+            cell->show();
+        }
+        bottom = std::max(bottom, item.place.bottom() + 20);
+    }
+    m_gridArea->resize(230, bottom);
+}
+
+void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
+    if (QPushButton* cell = m_cells.value(ExamPaper::cellName(tid)))
+        cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+                                           " background: %1; color: %2; }")
+                                .arg(colour.name(), colour.lightness() < 128 ? QStringLiteral("white")
+                                                                           : QStringLiteral("black")));
+}
+
+// ---------------------------------------------------------------------------------------
+// One entry on the page
+
+void ExamRoomWindow::showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper, bool review) {
+    const ExamPaper::Page page = m_paper.page(entry, withPicture, startOfPaper, review);
+    m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_page->appendFragments(page.fragments);
+    for (const QString& id : page.checkIds)
+        m_page->setChecked(id, true);
+    for (const auto& [id, letter] : page.values)
+        m_page->setValue(id, letter);
+}
+
+void ExamRoomWindow::updateProgress(bool moveByButton) {
+    const int answered = m_paper.answeredCount() + 1;
+    m_progress->setValue(std::clamp(answered, m_progress->minimum(), m_progress->maximum()));
+    m_answered->setText(QString::number(moveByButton ? answered : m_progress->value()));
+}
+
+void ExamRoomWindow::storeCurrent() {
+    const ExamPaper::Entry entry = m_paper.entry(m_current);
+    if (!entry.exists())
+        return;
+    const QString answer = m_paper.storeAnswer(entry, m_page->readInputs(m_paper.answerElements(entry)));
+    paintCell(m_current, answer.isEmpty() ? unanswered() : QColor(Qt::blue));
+}
+
+// ---------------------------------------------------------------------------------------
+// Moving
+
+void ExamRoomWindow::move(Target target, const QString& caption) {
+    if (!m_ready)
+        return;
+    if (handedIn()) {
+        if (target == Target::Next)
+            m_prompts.notice(QStringLiteral("您已经交卷，不能进行\"下一题\"的操作！"));
+        else if (target == Target::Previous)
+            m_prompts.notice(QStringLiteral("您已经交卷，不能进行\"上一题\"的操作！"));
+        return;
+    }
+    updateProgress(target != Target::Cell);
+    storeCurrent();
+
+    const ExamPaper::Entry current = m_paper.entry(m_current);
+    const bool incomplete = m_paper.sectionIncomplete(current.lx);
+    QString targetTid = caption;
+    if (target == Target::Next)
+        targetTid = m_paper.next(m_current);
+    else if (target == Target::Previous)
+        targetTid = m_paper.previous(m_current);
+    const ExamPaper::Entry destination = m_paper.entry(targetTid);
+
+    setKeys(false);  // no key may tick anything while a message is up
+    if (destination.lx != current.lx && incomplete) {
+        m_prompts.notice(QStringLiteral("请答完您所答的题型，才允许做您选择的题型"));
+        paintCurrent();
+        setKeys(true);
+        return;
+    }
+    const int section = destination.section();
+    if (section >= 0 && !m_paper.sectionStarted(destination.lx) && !m_noticeShown[section]) {
+        m_prompts.notice(QString::fromUtf8(kSectionNotices[section]));
+        m_noticeShown[section] = true;
+    }
+    setKeys(true);
+    if (!destination.exists()) {
+        m_prompts.notice(QStringLiteral("已经到最后了，没题了~！"));
+        paintCurrent();
+        return;
+    }
+    // The current entry changes only once the target is on screen.
+    showEntry(destination, target != Target::Cell);
+    m_current = destination.tid;
+    paintCurrent();
+}
+
+void ExamRoomWindow::gridClick(const QString& caption) {
+    if (handedIn())
+        review(caption);
+    else
+        move(Target::Cell, caption);
+}
+
+// ---------------------------------------------------------------------------------------
+// Hand-in and review
+
+void ExamRoomWindow::handIn() {
+    if (!m_ready)
+        return;
+    if (handedIn()) {
+        m_prompts.notice(QStringLiteral("您已经交卷，不能重复交卷！"));
+        return;
+    }
+    setKeys(false);
+    m_keysStarted = false;
+    m_countdown->stop();
+    updateProgress(false);
+    storeCurrent();
+    m_legendRight->setText(QStringLiteral("答对"));
+    m_legendWrong->setText(QStringLiteral("答错"));
+    const ExamPaper::Grading grading = m_paper.grade();
+    for (const auto& [name, right] : grading.cells) {
+        if (QPushButton* cell = m_cells.value(name))
+            cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+                                               " background: %1; color: white; }")
+                                    .arg(right ? QStringLiteral("blue") : QStringLiteral("red")));
+    }
+    m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_page->appendFragments({grading.resultHtml});
+}
+
+void ExamRoomWindow::review(const QString& tid) {
+    const ExamPaper::Entry entry = m_paper.entry(tid);
+    m_current = tid;
+    if (!entry.exists())
+        return;
+    showEntry(entry, false, false, true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Letter keys
+
+void ExamRoomWindow::setKeys(bool on) {
+    on = on && m_keysStarted;
+    if (on == m_keysOn)
+        return;
+    m_keysOn = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool ExamRoomWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The program's own key releases, while this window is the active one.
+    if (m_keysOn && event->type() == QEvent::KeyRelease && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this) {
+            const QChar letter(char16_t(u'a' + (key->key() - Qt::Key_A)));
+            if (letter <= QLatin1Char('h'))
+                answerKey(letter);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExamRoomWindow::answerKey(QChar letter) {
+    const ExamPaper::Entry entry = m_paper.entry(m_current);
+    if (entry.lx == QLatin1String("a1")) {
+        const QStringList ids = m_paper.answerElements(entry);
+        const PageInputs inputs = m_page->readInputs(ids);
+        for (const QString& id : ids)
+            if (inputs.value(id).value.trimmed() == QString(letter.toUpper()))
+                m_page->setChecked(id, true);
+    }
+    m_buttons[1]->setFocus();
+}
+
+void ExamRoomWindow::closeEvent(QCloseEvent* event) {
+    setKeys(false);
+    m_keysStarted = false;
+    m_countdown->stop();
+    QDialog::closeEvent(event);
+}

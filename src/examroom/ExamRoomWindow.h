@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ExamPaper.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QRandomGenerator>
+#include <array>
+
+class Bank;
+class BrowserPage;
+class PictureButton;
+class Prompts;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The exam room: one paper entry at a time, moves under the section guard, the answer grid,
+// the progress display and the countdown; after hand-in, the result and the review of
+// every entry.
+class ExamRoomWindow : public QDialog {
+    Q_OBJECT
+public:
+    struct Settings {
+        quint32 seed = 0;  // 0: a new seed for every paper
+        int minuteMs = 60000;
+        int drawingPauseMs = 500;
+    };
+    enum class Target { Next, Previous, Cell };
+
+    ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings, QWidget* parent = nullptr);
+    ~ExamRoomWindow() override;
+
+    void move(Target target, const QString& caption = QString());
+    void handIn();
+    void review(const QString& tid);
+    void gridClick(const QString& caption);
+
+    QString currentTid() const { return m_current; }
+    bool handedIn() const;
+    bool paperReady() const { return m_ready; }
+    QString minutes() const;
+    QString answeredText() const;
+    QString totalText() const;
+    int progress() const;
+    QPushButton* cell(const QString& name) const { return m_cells.value(name); }
+    QStringList cellNames() const { return m_cellOrder; }
+    PictureButton* button(const QString& caption) const;
+    BrowserPage* page() const { return m_page; }
+    QWidget* nextButton() const;
+
+signals:
+    void paperShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void startOfPaper();
+    void buildGrid(const std::array<int, 4>& counts);
+    void showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper = false, bool review = false);
+    void updateProgress(bool moveByButton);
+    void storeCurrent();
+    void paintCell(const QString& tid, const QColor& colour);
+    void paintCurrent() { paintCell(m_current, Qt::red); }
+    void tick();
+    void setKeys(bool on);
+    void answerKey(QChar letter);
+
+    Bank& m_bank;
+    Prompts& m_prompts;
+    Settings m_settings;
+    QRandomGenerator m_random;
+    ExamPaper m_paper;
+    QString m_current;
+    bool m_ready = false;
+    bool m_started = false;
+    bool m_keysStarted = false;
+    bool m_keysOn = false;
+    std::array<bool, 4> m_noticeShown{};
+
+    BrowserPage* m_page = nullptr;
+    QWidget* m_gridArea = nullptr;
+    QHash<QString, QPushButton*> m_cells;
+    QStringList m_cellOrder;
+    QLabel* m_legendRight = nullptr;
+    QLabel* m_legendWrong = nullptr;
+    QLabel* m_minutes = nullptr;
+    QLabel* m_answered = nullptr;
+    QLabel* m_total = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTimer* m_countdown = nullptr;
+    QList<PictureButton*> m_buttons;
+};

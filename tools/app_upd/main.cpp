@@ -1,0 +1,27 @@
+#include "ReleaseInfo.h"
+#include "UpdateWindow.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("app_upd"));
+    // The same plain Chinese face as the main program, not whatever the system falls back to.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), font.family()});
+    QApplication::setFont(font);
+    // Standard button texts ("确定") in Chinese.
+    QTranslator translator;
+    if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
+
+    UpdateWindow window(ReleaseInfo::read(QCoreApplication::applicationDirPath()));
+    window.show();
+    return app.exec();
+}
