@@ -7,6 +7,8 @@
 #include "Prompts.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "examroom/LoginScreen.h"
+#include "examroom/ParameterWindow.h"
 #include "pages/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
 #include "pages/CollectionMarks.h"
@@ -17,8 +19,6 @@
 #include "pages/WrongQuestionList.h"
 #include "pagetest/PageGrader.h"
 #include "pagetest/ResultWindow.h"
-#include "examroom/LoginScreen.h"
-#include "examroom/ParameterWindow.h"
 #include "services/BankCopyWindow.h"
 #include "services/FeedbackWindow.h"
 #include "services/ServiceAddresses.h"
@@ -807,8 +807,10 @@ void MainWindow::manualUpdateCheck() {
 void MainWindow::setExamEntry(ParameterWindow* parameters, LoginScreen* login) {
     m_parameters = parameters;
     m_login = login;
-    connect(button(QStringLiteral("rjdh")), &QAbstractButton::clicked, this, &MainWindow::examEntry);
-    connect(button(QStringLiteral("NewImage6")), &QAbstractButton::clicked, this, &MainWindow::examEntry);
+    connect(button(QStringLiteral("rjdh")), &QAbstractButton::clicked, this,
+            &MainWindow::examEntry);
+    connect(button(QStringLiteral("NewImage6")), &QAbstractButton::clicked, this,
+            &MainWindow::examEntry);
 }
 
 void MainWindow::examEntry() {

@@ -2,8 +2,10 @@
 
 #include "ExamPaper.h"
 
-QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts, const QStringList& caseNumbers) {
-    static const char* const labels[] = {"单项选择题:", "多项选择题:", "阅读案例分析题:", "配伍选择题:"};
+QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts,
+                                           const QStringList& caseNumbers) {
+    static const char* const labels[] = {
+        "单项选择题:", "多项选择题:", "阅读案例分析题:", "配伍选择题:"};
     QList<Item> items;
     int row = 1;
     int offset = 0;
@@ -15,7 +17,8 @@ QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts, con
         running += count;
         if (count <= 0)
             continue;
-        items.append({QString::fromUtf8(labels[s]), QString(), QRect(30, 25 * row + base + offset, 200, 23)});
+        items.append({QString::fromUtf8(labels[s]), QString(),
+                      QRect(30, 25 * row + base + offset, 200, 23)});
         base += 50;
         QStringList captions;
         if (s == 2) {
@@ -26,8 +29,9 @@ QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts, con
         }
         int column = 0;
         for (const QString& caption : captions) {
-            items.append({caption, ExamPaper::cellName(caption),
-                          QRect(35 * column + 10, 25 * row + offset + base - 30, s == 2 ? 30 : 28, 23)});
+            items.append(
+                {caption, ExamPaper::cellName(caption),
+                 QRect(35 * column + 10, 25 * row + offset + base - 30, s == 2 ? 30 : 28, 23)});
             if (column == 5) {
                 column = 0;
                 ++row;

@@ -18,9 +18,12 @@ QLabel* picture(QWidget* parent, const QString& name) {
 
 // Sample details: the exam room reproduces the screens, not a real candidate.
 const char* const kDetails[] = {
-    "      姓名：林晓岚", "      性别：男",         "准考证号：00000001",          "报考专业：测试专业",
-    "报考级别：测试级别", "证件类型：身份证",   "证件编号：000000190001010000", "所在考场：示范考点第一考区",
-    "当前场次：测试场次", "所在试室：01教室",   "所在单位：测试单位",
+    "      姓名：林晓岚",           "      性别：男",
+    "准考证号：00000001",           "报考专业：测试专业",
+    "报考级别：测试级别",           "证件类型：身份证",
+    "证件编号：000000190001010000", "所在考场：示范考点第一考区",
+    "当前场次：测试场次",           "所在试室：01教室",
+    "所在单位：测试单位",
 };
 }  // namespace
 
@@ -35,7 +38,8 @@ ConfirmScreen::ConfirmScreen(Bank& bank, Prompts& prompts, QWidget* parent)
     m_instructions = picture(this, QStringLiteral("/tp/kssm.png"));
     m_panel = picture(this, QStringLiteral("/tp/kszl.png"));
     QFont detailFont;
-    detailFont.setFamilies({QStringLiteral("华文仿宋"), QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")});
+    detailFont.setFamilies({QStringLiteral("华文仿宋"), QStringLiteral("AR PL UKai CN"),
+                            QStringLiteral("Noto Serif CJK SC")});
     detailFont.setPixelSize(19);
     for (const char* text : kDetails) {
         auto* line = new QLabel(QString::fromUtf8(text), this);

@@ -10,8 +10,9 @@ namespace {
 const char* const kSelect = "select tid, lx, alt, tg, tgid, da, tp, xx, tjda from sj";
 
 ExamPaper::Entry readEntry(const QSqlQuery& q) {
-    return {Bank::text(q, 0), Bank::text(q, 1), Bank::text(q, 2), Bank::text(q, 3), Bank::text(q, 4),
-            Bank::text(q, 5), Bank::text(q, 6), Bank::text(q, 7), Bank::text(q, 8)};
+    return {Bank::text(q, 0), Bank::text(q, 1), Bank::text(q, 2),
+            Bank::text(q, 3), Bank::text(q, 4), Bank::text(q, 5),
+            Bank::text(q, 6), Bank::text(q, 7), Bank::text(q, 8)};
 }
 
 QString correctAnswer(const QString& answer) {
@@ -19,10 +20,11 @@ QString correctAnswer(const QString& answer) {
 }
 
 // The exam room's check box has two blanks before its name, like the radio button.
-QString examCheckBox(const QString& id, const QString& questionId, const QString& code, const QString& content) {
-    return QStringLiteral(" <input type=\"checkbox\" id=\"") + id + QStringLiteral("\"  name=\"") + questionId +
-           QStringLiteral("\" value=\"") + code + QStringLiteral("\">") + code + QStringLiteral(":") + content +
-           QStringLiteral("<br>");
+QString examCheckBox(const QString& id, const QString& questionId, const QString& code,
+                     const QString& content) {
+    return QStringLiteral(" <input type=\"checkbox\" id=\"") + id + QStringLiteral("\"  name=\"") +
+           questionId + QStringLiteral("\" value=\"") + code + QStringLiteral("\">") + code +
+           QStringLiteral(":") + content + QStringLiteral("<br>");
 }
 }  // namespace
 
@@ -31,8 +33,8 @@ int ExamPaper::Entry::section() const {
 }
 
 const QStringList& ExamPaper::sectionCodes() {
-    static const QStringList codes = {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"),
-                                      QStringLiteral("a4")};
+    static const QStringList codes = {QStringLiteral("a1"), QStringLiteral("a2"),
+                                      QStringLiteral("a3"), QStringLiteral("a4")};
     return codes;
 }
 
@@ -52,30 +54,36 @@ QList<ExamPaper::Entry> ExamPaper::entries() const {
 }
 
 ExamPaper::Entry ExamPaper::entry(const QString& tid) const {
-    QSqlQuery q = m_bank.exec(QLatin1String(kSelect) + QStringLiteral(" where tid=? order by rowid"), {tid});
+    QSqlQuery q =
+        m_bank.exec(QLatin1String(kSelect) + QStringLiteral(" where tid=? order by rowid"), {tid});
     return q.next() ? readEntry(q) : Entry{};
 }
 
 QString ExamPaper::next(const QString& tid) const {
-    QSqlQuery q = m_bank.exec(QStringLiteral("select tid from sj where rowid > (select min(rowid) from sj where"
-                                             " tid=?) order by rowid limit 1"),
-                              {tid});
+    QSqlQuery q = m_bank.exec(
+        QStringLiteral("select tid from sj where rowid > (select min(rowid) from sj where"
+                       " tid=?) order by rowid limit 1"),
+        {tid});
     return q.next() ? Bank::text(q, 0) : tid;
 }
 
 QString ExamPaper::previous(const QString& tid) const {
-    QSqlQuery q = m_bank.exec(QStringLiteral("select tid from sj where rowid < (select min(rowid) from sj where"
-                                             " tid=?) order by rowid desc limit 1"),
-                              {tid});
+    QSqlQuery q = m_bank.exec(
+        QStringLiteral("select tid from sj where rowid < (select min(rowid) from sj where"
+                       " tid=?) order by rowid desc limit 1"),
+        {tid});
     return q.next() ? Bank::text(q, 0) : tid;
 }
 
 bool ExamPaper::sectionIncomplete(const QString& lx) const {
-    return m_bank.integer(QStringLiteral("select count(*) from sj where lx=? and ifnull(tjda,'')=''"), {lx}) > 0;
+    return m_bank.integer(
+               QStringLiteral("select count(*) from sj where lx=? and ifnull(tjda,'')=''"), {lx}) >
+           0;
 }
 
 bool ExamPaper::sectionStarted(const QString& lx) const {
-    return m_bank.integer(QStringLiteral("select count(*) from sj where lx=? and tjda<>''"), {lx}) > 0;
+    return m_bank.integer(QStringLiteral("select count(*) from sj where lx=? and tjda<>''"), {lx}) >
+           0;
 }
 
 int ExamPaper::answeredCount() const {
@@ -92,20 +100,23 @@ QStringList ExamPaper::caseNumbers() const {
 
 QList<QPair<QString, QString>> ExamPaper::options(const QString& questionId) const {
     QList<QPair<QString, QString>> list;
-    QSqlQuery q = m_bank.exec(QStringLiteral("select id, code from opinion where questionid=? order by rowid"),
-                              {questionId});
+    QSqlQuery q = m_bank.exec(
+        QStringLiteral("select id, code from opinion where questionid=? order by rowid"),
+        {questionId});
     while (q.next())
         list.append({Bank::text(q, 0), Bank::text(q, 1)});
     return list;
 }
 
-ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPaper, bool review) const {
+ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPaper,
+                                bool review) const {
     Page page;
     QStringList& f = page.fragments;
     if (withPicture && !trimBlanks(e.tp).isEmpty())
         f << Fragments::picture(e.tp);
     if (e.lx == QLatin1String("a3"))
-        f << e.tid.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".") + e.alt + QStringLiteral("<br>");
+        f << e.tid.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".") + e.alt +
+                 QStringLiteral("<br>");
     if (e.lx == QLatin1String("a4")) {
         f << e.tid + QStringLiteral(".") + e.alt + QStringLiteral("<br> <br>");
         // A count of letters that is no number ends the page here, as any other page error.
@@ -113,13 +124,14 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
         const int letters = trimBlanks(e.xx).toInt(&ok);
         if (!ok)
             throw BankError(QStringLiteral("“%1”不是有效的整数（sj.xx）").arg(e.xx));
-        QSqlQuery q = m_bank.exec(
-            QStringLiteral("select id, itemnum, content, answer, lx from question where readtextid=? order by rowid"),
-            {e.tgid});
+        QSqlQuery q = m_bank.exec(QStringLiteral("select id, itemnum, content, answer, lx from "
+                                                 "question where readtextid=? order by rowid"),
+                                  {e.tgid});
         while (q.next()) {
             const QString id = Bank::text(q, 0);
-            f << Bank::text(q, 1) + QStringLiteral(". ") + Fragments::dropDown(id, letters).replace(
-                                                               QStringLiteral("id=\"a") + id, QStringLiteral("id=\"") + id) +
+            f << Bank::text(q, 1) + QStringLiteral(". ") +
+                     Fragments::dropDown(id, letters)
+                         .replace(QStringLiteral("id=\"a") + id, QStringLiteral("id=\"") + id) +
                      Bank::text(q, 2) + QStringLiteral("<br>");
             if (review)
                 f << correctAnswer(Bank::text(q, 3)) + QStringLiteral("<br> <br>");
@@ -134,7 +146,9 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
     }
 
     QSqlQuery q = m_bank.exec(
-        QStringLiteral("select id, questionid, code, content from opinion where questionid=? order by rowid"), {e.tgid});
+        QStringLiteral(
+            "select id, questionid, code, content from opinion where questionid=? order by rowid"),
+        {e.tgid});
     while (q.next()) {
         const QString id = Bank::text(q, 0);
         const QString code = Bank::text(q, 2);
@@ -155,7 +169,8 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
 QStringList ExamPaper::answerElements(const Entry& e) const {
     QStringList ids;
     if (e.lx == QLatin1String("a4")) {
-        QSqlQuery q = m_bank.exec(QStringLiteral("select id from question where readtextid=? order by rowid"), {e.tgid});
+        QSqlQuery q = m_bank.exec(
+            QStringLiteral("select id from question where readtextid=? order by rowid"), {e.tgid});
         while (q.next())
             ids << Bank::text(q, 0);
     } else {
@@ -193,7 +208,8 @@ QString ExamPaper::storeAnswer(const Entry& e, const PageInputs& inputs) {
 
 ExamPaper::Grading ExamPaper::grade() const {
     Grading g;
-    QSqlQuery sub = m_bank.prepare(QStringLiteral("select answer, lx from question where readtextid=? order by rowid"));
+    QSqlQuery sub = m_bank.prepare(
+        QStringLiteral("select answer, lx from question where readtextid=? order by rowid"));
     for (const Entry& e : entries()) {
         const int s = e.section();
         if (s < 0)
@@ -215,10 +231,12 @@ ExamPaper::Grading ExamPaper::grade() const {
     }
     static const char* const names[] = {"单项选择题", "多项选择题", "案例分析题", "配伍选择题"};
     const auto line = [](const QString& name, int n, int right) {
-        return QStringLiteral("<tr align=\"center\"><td>") + name + QStringLiteral("</td> <td>") + QString::number(n) +
-               QStringLiteral("</td> <td>") + QString::number(right) + QStringLiteral("</td><td>") +
-               QString::number(n) + QStringLiteral("</td><td>") + QString::number(right) + QStringLiteral("</td><td>") +
-               QString::number(ScoreTable::rate(n, right)) + QStringLiteral("%") + QStringLiteral("</td> </tr> ");
+        return QStringLiteral("<tr align=\"center\"><td>") + name + QStringLiteral("</td> <td>") +
+               QString::number(n) + QStringLiteral("</td> <td>") + QString::number(right) +
+               QStringLiteral("</td><td>") + QString::number(n) + QStringLiteral("</td><td>") +
+               QString::number(right) + QStringLiteral("</td><td>") +
+               QString::number(ScoreTable::rate(n, right)) + QStringLiteral("%") +
+               QStringLiteral("</td> </tr> ");
     };
     QString rows;
     int all = 0;
@@ -231,10 +249,14 @@ ExamPaper::Grading ExamPaper::grade() const {
             rows += line(QString::fromUtf8(names[s]), n, g.right[s]);
     }
     rows += line(QStringLiteral("合  计"), all, allRight);
-    g.resultHtml = QStringLiteral("<br><br>  <table border=\"0\" align=\"center\"><tr> <th>批 阅 试 卷 结 果</th> </tr> "
-                                  "</table>") +
-                   QStringLiteral("<br><br>  <table border=\"1\" align=\"center\"><tr> <th>题  型</th> <th>试 题 数</th>  "
-                                  "<th> 答  对 </th>  <th> 总  分 </th>  <th> 得  分 </th>  <th>正 确 率</th> </tr> ") +
-                   rows + QStringLiteral("</table>");
+    g.resultHtml =
+        QStringLiteral(
+            "<br><br>  <table border=\"0\" align=\"center\"><tr> <th>批 阅 试 卷 结 果</th> </tr> "
+            "</table>") +
+        QStringLiteral(
+            "<br><br>  <table border=\"1\" align=\"center\"><tr> <th>题  型</th> <th>试 题 数</th> "
+            " "
+            "<th> 答  对 </th>  <th> 总  分 </th>  <th> 得  分 </th>  <th>正 确 率</th> </tr> ") +
+        rows + QStringLiteral("</table>");
     return g;
 }

@@ -23,7 +23,7 @@ public:
     // A page of one entry: the fragments, then the marks to restore on it.
     struct Page {
         QStringList fragments;
-        QStringList checkIds;                  // inputs to tick
+        QStringList checkIds;                   // inputs to tick
         QList<QPair<QString, QString>> values;  // drop-down id and letter to select
     };
 
@@ -53,7 +53,8 @@ public:
     QStringList caseNumbers() const;
 
     // The entry's page; `startOfPaper` and `review` select the two variants of it.
-    Page page(const Entry& entry, bool withPicture, bool startOfPaper = false, bool review = false) const;
+    Page page(const Entry& entry, bool withPicture, bool startOfPaper = false,
+              bool review = false) const;
     // The page elements whose state the stored answer is made of.
     QStringList answerElements(const Entry& entry) const;
     // Stores the answer read from the page; returns it. A missing element reads unticked.

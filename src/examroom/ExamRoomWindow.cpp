@@ -31,10 +31,11 @@ const QColor kSkyBlue(166, 202, 240);
 const QColor kCream(255, 251, 240);
 
 const char* const kOpeningNotices[] = {"单选题：每个题有一个正确答案，请选择一个正确答案",
-                                       "多选题：每个题有多个正确答案，请选择正确答案", "案例分析题：请选择正确答案",
-                                       "配伍选择题：请选择正确答案"};
-const char* const kSectionNotices[] = {"单项选择题,请选择一个正确的答案", "多项选择题，里边有多个正确答案",
-                                       "阅读案例分析题，请选择正确答案", "配伍选择题，请选择正确答案"};
+                                       "多选题：每个题有多个正确答案，请选择正确答案",
+                                       "案例分析题：请选择正确答案", "配伍选择题：请选择正确答案"};
+const char* const kSectionNotices[] = {
+    "单项选择题,请选择一个正确的答案", "多项选择题，里边有多个正确答案",
+    "阅读案例分析题，请选择正确答案", "配伍选择题，请选择正确答案"};
 
 QColor unanswered() {
     return QApplication::palette().color(QPalette::Mid);
@@ -47,7 +48,8 @@ struct NoticeGuard {
 };
 }  // namespace
 
-ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings, QWidget* parent)
+ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings,
+                               QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_bank(bank),
       m_prompts(prompts),
@@ -77,12 +79,14 @@ void ExamRoomWindow::buildLayout() {
     cream.setColor(QPalette::Window, kCream);
     top->setPalette(cream);
     auto* info = new QGroupBox(QStringLiteral("考场信息"), top);
-    info->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; font-size: 16px; }"
-                                       " QLabel { font-weight: normal; font-size: 14px; }"));
+    info->setStyleSheet(
+        QStringLiteral("QGroupBox { font-weight: bold; font-size: 16px; }"
+                       " QLabel { font-weight: normal; font-size: 14px; }"));
     auto* infoLayout = new QVBoxLayout(info);
     infoLayout->addWidget(new QLabel(
         QStringLiteral("所在教室：01教室　　当前场次：示范考点第一考区　　座位号：0001号"), info));
-    infoLayout->addWidget(new QLabel(QStringLiteral("姓名：林晓岚　　准考证号：0000001　　包括专业：测试专业"), info));
+    infoLayout->addWidget(new QLabel(
+        QStringLiteral("姓名：林晓岚　　准考证号：0000001　　包括专业：测试专业"), info));
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(10, 4, 10, 4);
     topLayout->addWidget(info);
@@ -106,11 +110,14 @@ void ExamRoomWindow::buildLayout() {
         QColor colour;
         const char* text;
         int x;
-    } legend[] = {{Qt::blue, "已答", 8}, {Qt::red, "在答", 83}, {QApplication::palette().color(QPalette::Button), "未答", 158}};
+    } legend[] = {{Qt::blue, "已答", 8},
+                  {Qt::red, "在答", 83},
+                  {QApplication::palette().color(QPalette::Button), "未答", 158}};
     for (const auto& item : legend) {
         auto* swatch = new QFrame(m_gridArea);
         swatch->setGeometry(item.x, 10, 25, 17);
-        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #555;").arg(item.colour.name()));
+        swatch->setStyleSheet(
+            QStringLiteral("background: %1; border: 1px solid #555;").arg(item.colour.name()));
         auto* label = new QLabel(QString::fromUtf8(item.text), m_gridArea);
         label->setStyleSheet(QStringLiteral("font-weight: bold;"));
         label->move(item.x + 30, 10);
@@ -138,21 +145,25 @@ void ExamRoomWindow::buildLayout() {
         const char* caption;
         const char* stem;
         int left;
-    } buttons[] = {{"上一题", "syt", 30}, {"下一题", "xyt", 178}, {"计算器", "jsq", 326}, {"交 卷", "jiaojuan", 474}};
+    } buttons[] = {{"上一题", "syt", 30},
+                   {"下一题", "xyt", 178},
+                   {"计算器", "jsq", 326},
+                   {"交 卷", "jiaojuan", 474}};
     for (const auto& b : buttons) {
         const QString base = QStringLiteral("/tp/") + QLatin1String(b.stem);
-        auto* button = new PictureButton(QStringLiteral("examButton%1").arg(m_buttons.size() + 1),
-                                         QString::fromUtf8(b.caption),
-                                         {base + QStringLiteral("-1.bmp"), base + QStringLiteral("-2.bmp"),
-                                          base + QStringLiteral("-3.bmp")},
-                                         {113, 45}, bottom);
+        auto* button = new PictureButton(
+            QStringLiteral("examButton%1").arg(m_buttons.size() + 1), QString::fromUtf8(b.caption),
+            {base + QStringLiteral("-1.bmp"), base + QStringLiteral("-2.bmp"),
+             base + QStringLiteral("-3.bmp")},
+            {113, 45}, bottom);
         button->move(b.left, 23);
         m_buttons.append(button);
     }
     m_buttons[1]->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
     connect(m_buttons[0], &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
     connect(m_buttons[1], &QAbstractButton::clicked, this, [this] { move(Target::Next); });
-    connect(m_buttons[2], &QAbstractButton::clicked, this, [] { DesktopLauncher::startProgram(QStringLiteral("calc")); });
+    connect(m_buttons[2], &QAbstractButton::clicked, this,
+            [] { DesktopLauncher::startProgram(QStringLiteral("calc")); });
     connect(m_buttons[3], &QAbstractButton::clicked, this, &ExamRoomWindow::handIn);
 
     auto* line = new QFrame(bottom);
@@ -201,7 +212,7 @@ QWidget* ExamRoomWindow::nextButton() const {
 }
 
 bool ExamRoomWindow::handedIn() const {
-    return m_legendRight->text() == QLatin1String("答对");
+    return m_legendRight->text() == QStringLiteral("答对");
 }
 
 QString ExamRoomWindow::minutes() const {
@@ -239,9 +250,11 @@ void ExamRoomWindow::tick() {
 // Start of the paper
 
 void ExamRoomWindow::startOfPaper() {
-    m_prompts.ask(QStringLiteral("试卷描述"),
-                  QStringLiteral("第一部分单选题，第二部分是多选题，第三部分是阅读案例分析题，第四部分是配伍选择题"),
-                  Prompts::Buttons::Ok);
+    m_prompts.ask(
+        QStringLiteral("试卷描述"),
+        QStringLiteral(
+            "第一部分单选题，第二部分是多选题，第三部分是阅读案例分析题，第四部分是配伍选择题"),
+        Prompts::Buttons::Ok);
     std::array<int, 4> counts{};
     int drawn = 0;
     {
@@ -280,7 +293,8 @@ void ExamRoomWindow::startOfPaper() {
     }
     const int section = m_paper.entry(m_current).section();
     if (section >= 0) {
-        m_prompts.ask(QStringLiteral("提示"), QString::fromUtf8(kOpeningNotices[section]), Prompts::Buttons::Ok);
+        m_prompts.ask(QStringLiteral("提示"), QString::fromUtf8(kOpeningNotices[section]),
+                      Prompts::Buttons::Ok);
         m_noticeShown[section] = true;
     }
     m_ready = true;
@@ -305,8 +319,9 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
             cell->setAccessibleName(item.caption);
             cell->setGeometry(item.place);
             cell->setFocusPolicy(Qt::NoFocus);
-            cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
-                                               " background: palette(button); }"));
+            cell->setStyleSheet(QStringLiteral(
+                "QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+                " background: palette(button); }"));
             const QString caption = item.caption;
             connect(cell, &QPushButton::clicked, this, [this, caption] { gridClick(caption); });
             m_cells.insert(item.name, cell);
@@ -320,16 +335,18 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
 
 void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
     if (QPushButton* cell = m_cells.value(ExamPaper::cellName(tid)))
-        cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
-                                           " background: %1; color: %2; }")
-                                .arg(colour.name(), colour.lightness() < 128 ? QStringLiteral("white")
-                                                                           : QStringLiteral("black")));
+        cell->setStyleSheet(
+            QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+                           " background: %1; color: %2; }")
+                .arg(colour.name(),
+                     colour.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
 }
 
 // ---------------------------------------------------------------------------------------
 // One entry on the page
 
-void ExamRoomWindow::showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper, bool review) {
+void ExamRoomWindow::showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper,
+                               bool review) {
     const ExamPaper::Page page = m_paper.page(entry, withPicture, startOfPaper, review);
     m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
     m_page->appendFragments(page.fragments);
@@ -349,7 +366,8 @@ void ExamRoomWindow::storeCurrent() {
     const ExamPaper::Entry entry = m_paper.entry(m_current);
     if (!entry.exists())
         return;
-    const QString answer = m_paper.storeAnswer(entry, m_page->readInputs(m_paper.answerElements(entry)));
+    const QString answer =
+        m_paper.storeAnswer(entry, m_page->readInputs(m_paper.answerElements(entry)));
     paintCell(m_current, answer.isEmpty() ? unanswered() : QColor(Qt::blue));
 }
 
@@ -429,9 +447,11 @@ void ExamRoomWindow::handIn() {
     const ExamPaper::Grading grading = m_paper.grade();
     for (const auto& [name, right] : grading.cells) {
         if (QPushButton* cell = m_cells.value(name))
-            cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
-                                               " background: %1; color: white; }")
-                                    .arg(right ? QStringLiteral("blue") : QStringLiteral("red")));
+            cell->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+                    " background: %1; color: white; }")
+                    .arg(right ? QStringLiteral("blue") : QStringLiteral("red")));
     }
     m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
     m_page->appendFragments({grading.resultHtml});
@@ -463,11 +483,14 @@ bool ExamRoomWindow::eventFilter(QObject* watched, QEvent* event) {
     // The program's own key releases, while this window is the active one.
     if (m_keysOn && event->type() == QEvent::KeyRelease && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat() && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == this) {
+        if (!key->isAutoRepeat() && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
             const QChar letter(char16_t(u'a' + (key->key() - Qt::Key_A)));
+            // Answered after the key event is through: the page cannot be read while the
+            // browser still waits for the key's acknowledgement.
             if (letter <= QLatin1Char('h'))
-                answerKey(letter);
+                QMetaObject::invokeMethod(
+                    this, [this, letter] { answerKey(letter); }, Qt::QueuedConnection);
         }
     }
     return QDialog::eventFilter(watched, event);

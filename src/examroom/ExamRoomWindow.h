@@ -29,7 +29,8 @@ public:
     };
     enum class Target { Next, Previous, Cell };
 
-    ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings, QWidget* parent = nullptr);
+    ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings,
+                   QWidget* parent = nullptr);
     ~ExamRoomWindow() override;
 
     void move(Target target, const QString& caption = QString());
@@ -62,7 +63,8 @@ private:
     void buildLayout();
     void startOfPaper();
     void buildGrid(const std::array<int, 4>& counts);
-    void showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper = false, bool review = false);
+    void showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper = false,
+                   bool review = false);
     void updateProgress(bool moveByButton);
     void storeCurrent();
     void paintCell(const QString& tid, const QColor& colour);

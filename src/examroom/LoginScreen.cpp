@@ -16,7 +16,8 @@ QLabel* picture(QWidget* parent, const QString& name) {
 }
 }  // namespace
 
-LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent) : ExamScreen(parent), m_confirm(confirm) {
+LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent)
+    : ExamScreen(parent), m_confirm(confirm) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("考生登录"));
     m_title = new QLabel(QStringLiteral("卫生专业技术资格考试"), this);

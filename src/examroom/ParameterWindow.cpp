@@ -12,21 +12,24 @@
 #include <QVBoxLayout>
 
 ParameterWindow::ParameterWindow(Bank& bank, Prompts& prompts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       m_bank(bank),
       m_prompts(prompts) {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("参数设置"));
     setModal(true);
     setFixedSize(420, 300);
-    setStyleSheet(QStringLiteral("QDialog { background: #f2f8f9; } QLabel#heading { font-size: 18px; font-weight: bold;"
-                                 " color: #00565c; } QLabel#tip { color: #b03a2e; }"));
+    setStyleSheet(QStringLiteral(
+        "QDialog { background: #f2f8f9; } QLabel#heading { font-size: 18px; font-weight: bold;"
+        " color: #00565c; } QLabel#tip { color: #b03a2e; }"));
 
     auto* heading = new QLabel(QStringLiteral("请您设置模拟考试题的参数"), this);
     heading->setObjectName(QStringLiteral("heading"));
     heading->setAlignment(Qt::AlignCenter);
     auto* grid = new QGridLayout;
-    static const char* const labels[] = {"单项选择题:", "多项选择题:", "案例分析题:", "配伍选择题:"};
+    static const char* const labels[] = {
+        "单项选择题:", "多项选择题:", "案例分析题:", "配伍选择题:"};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf8(labels[i]), this);
         m_fields[i] = new QLineEdit(this);
@@ -39,7 +42,8 @@ ParameterWindow::ParameterWindow(Bank& bank, Prompts& prompts, QWidget* parent)
         grid->addWidget(new QLabel(QStringLiteral("题"), this), i, 2);
     }
     grid->setColumnStretch(3, 1);
-    auto* tip = new QLabel(QStringLiteral("温馨提示：请您注意，每种题型不能设置超过50道题。"), this);
+    auto* tip =
+        new QLabel(QStringLiteral("温馨提示：请您注意，每种题型不能设置超过50道题。"), this);
     tip->setObjectName(QStringLiteral("tip"));
     auto* ok = new QPushButton(QStringLiteral("确 定"), this);
     auto* enter = new QPushButton(QStringLiteral("进 入"), this);
@@ -105,7 +109,8 @@ bool ParameterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        const bool digit = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+        const bool digit =
+            text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
         if (!text.isEmpty() && !digit && key->key() != Qt::Key_Backspace)
             return true;
     }

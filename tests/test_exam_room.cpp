@@ -1,0 +1,332 @@
+#include "TestSupport.h"
+#include "app/Application.h"
+#include "app/PictureButton.h"
+#include "app/ProgramFolder.h"
+#include "app/ScriptedPrompts.h"
+#include "bank/Bank.h"
+#include "examroom/AnswerGrid.h"
+#include "examroom/ExamPaper.h"
+#include "examroom/ExamRoomWindow.h"
+#include "examroom/ParameterWindow.h"
+#include "pages/BrowserPage.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace {
+// The paper drawn from this bank with the counts 3, 2, 1, 1 is always:
+// 1-3 single choice (questions 1-3), 4-5 multiple choice (questions 5, 6), 6.1-6.2 a case
+// (questions 7, 8), 7 a matching group (questions 9-11).
+const char* const kBank = R"(
+counts: 3 2 1 1
+[part] 篇
+[section] 单元
+[chapter] 章
+[group 3]
+q: 单一
+pic: pic/one.png
+A: 甲
+B: 乙
+C: 丙
+answer: A
+q: 单二
+A: 甲
+B: 乙
+C: 丙
+answer: B
+q: 单三
+A: 甲
+B: 乙
+C: 丙
+answer: C
+[group 6]
+q: 多一
+A: 甲
+B: 乙
+C: 丙
+D: 丁
+answer: AB
+q: 多二
+A: 甲
+B: 乙
+C: 丙
+D: 丁
+answer: BD
+q: 多三
+A: 甲
+B: 乙
+C: 丙
+D: 丁
+answer: AC
+[group 10]
+text: 病例
+q: 病问一
+A: 甲
+B: 乙
+answer: A
+q: 病问二
+A: 甲
+B: 乙
+answer: B
+[group 11 opnum=3]
+text: 共用
+q: 配一
+answer: C
+q: 配二
+answer: A
+q: 配三
+answer: A
+)";
+}  // namespace
+
+class TestExamRoom : public QObject {
+    Q_OBJECT
+private:
+    QString js(const QString& script) { return m_room->page()->runScript(script).toString(); }
+    QString tjda(const QString& tid) {
+        QSqlQuery q = m_bank->exec(QStringLiteral("select tjda from sj where tid=?"), {tid});
+        return q.next() ? Bank::text(q, 0) : QStringLiteral("<none>");
+    }
+    QString lx(int id) {
+        QSqlQuery q = m_bank->exec(QStringLiteral("select lx from question where id=?"), {id});
+        return q.next() ? Bank::text(q, 0) : QStringLiteral("<none>");
+    }
+    QString cellColour(const QString& name) {
+        QPushButton* cell = m_room->cell(name);
+        return cell ? cell->styleSheet()
+                          .section(QStringLiteral("background: "), 1)
+                          .section(';', 0, 0)
+                    : QString();
+    }
+    void click(const QString& id) {
+        js(QStringLiteral("document.getElementById('%1').click()").arg(id));
+    }
+    void key(char letter) {
+        QWidget* target = m_room->focusWidget() ? m_room->focusWidget() : m_room.get();
+        QTest::keyClick(target, letter);
+    }
+    QString text() { return js(QStringLiteral("document.body.innerText")); }
+    std::unique_ptr<ExamRoomWindow> openRoom(ExamRoomWindow::Settings settings = {}) {
+        settings.seed = 11;
+        settings.drawingPauseMs = 0;
+        auto room = std::make_unique<ExamRoomWindow>(*m_bank, *m_prompts, settings);
+        room->show();
+        return room;
+    }
+
+private slots:
+    void init() {
+        m_dir.reset(new QTemporaryDir);
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(*m_dir, QString::fromUtf8(kBank)));
+        m_bank.reset(new Bank);
+        m_bank->open(m_dir->filePath(QStringLiteral("Data/med.mdb")));
+        m_prompts.reset(new ScriptedPrompts);
+    }
+    void cleanup() {
+        m_room.reset();
+        m_bank.reset();
+    }
+
+    void cellNamesAndGrid() {
+        QCOMPARE(ExamPaper::cellName("12"), QStringLiteral("a12"));
+        QCOMPARE(ExamPaper::cellName("12.1"), QStringLiteral("a12f1"));
+        QCOMPARE(ExamPaper::cellName("12.10"), QStringLiteral("a12f10"));
+        // Five single-choice cells although the pool drew fewer; six to a row, rows 30 apart.
+        const QList<AnswerGrid::Item> items = AnswerGrid::layout({7, 0, 1, 0}, {"8.1", "8.2"});
+        QCOMPARE(items.at(0).caption, QStringLiteral("单项选择题:"));
+        QCOMPARE(items.at(0).place, QRect(30, 65, 200, 23));
+        QCOMPARE(items.at(1).place, QRect(10, 85, 28, 23));
+        QCOMPARE(items.at(6).place, QRect(185, 85, 28, 23));
+        QCOMPARE(items.at(7).name, QStringLiteral("a7"));
+        QCOMPARE(items.at(7).place, QRect(10, 115, 28, 23));
+        QCOMPARE(items.at(8).caption, QStringLiteral("阅读案例分析题:"));
+        QCOMPARE(items.at(8).place, QRect(30, 145, 200, 23));
+        QCOMPARE(items.at(9).name, QStringLiteral("a8f1"));
+        QCOMPARE(items.at(9).place,
+                 QRect(10, 165, 30, 23));  // every section starts its own column count
+    }
+
+    void parametersWindow() {
+        ParameterWindow window(*m_bank, *m_prompts);
+        window.show();
+        QCOMPARE(window.field(0)->text(), QStringLiteral("3"));
+        window.field(1)->setText(QStringLiteral("51"));
+        window.store();
+        QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("请仔细看下边的温馨提示，谢谢！")});
+        QCOMPARE(window.field(1)->text(), QStringLiteral("2"));  // reloaded
+        // Only digits reach a field.
+        window.field(2)->clear();
+        window.field(2)->setFocus();
+        QTest::keyClicks(window.field(2), QStringLiteral("a1-2"));
+        QCOMPARE(window.field(2)->text(), QStringLiteral("12"));
+        window.field(2)->setText(QStringLiteral("x"));
+        window.store();
+        QCOMPARE(m_prompts->errors(),
+                 QStringList{QStringLiteral("'x' is not a valid integer value")});
+        QVERIFY(!window.proceed());
+        window.close();
+    }
+
+    void aWholeExam() {
+        m_room = openRoom();
+        QTRY_VERIFY(m_room->paperReady());
+        QCOMPARE(m_room->windowTitle(), QStringLiteral("人机对话"));
+        QCOMPARE(m_prompts->shown().at(0).caption, QStringLiteral("试卷描述"));
+        QCOMPARE(m_prompts->shown().at(0).text,
+                 QStringLiteral("第一部分单选题，第二部分是多选题，第三部分是阅读案例分析题，第四部"
+                                "分是配伍选择题"));
+        QCOMPARE(m_prompts->shown().at(1).caption, QStringLiteral("提示"));
+        QCOMPARE(m_prompts->shown().at(1).text,
+                 QStringLiteral("单选题：每个题有一个正确答案，请选择一个正确答案"));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("1"));
+        QCOMPARE(m_room->totalText(), QStringLiteral("/8"));
+        QCOMPARE(m_room->answeredText(), QStringLiteral("0"));
+        QCOMPARE(cellColour("a1"), QStringLiteral("#ff0000"));
+        QCOMPARE(m_room->cellNames(),
+                 (QStringList{"a1", "a2", "a3", "a4", "a5", "a6f1", "a6f2", "a7"}));
+        QVERIFY(text().contains(QStringLiteral("如图所示")) ||
+                js("document.images.length") == QLatin1String("1"));
+        m_prompts->clear();
+
+        // Letter keys: c ticks option C of a single-choice entry and moves the focus; i does
+        // nothing.
+        m_room->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_room.get()));
+        m_room->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"))->setFocus();
+        key('i');
+        QCOMPARE(js("document.querySelectorAll('input:checked').length"), QStringLiteral("0"));
+        key('c');
+        QTRY_COMPARE(js("document.getElementById('3').checked"), QStringLiteral("true"));
+        QCOMPARE(m_room->focusWidget(), m_room->nextButton());
+
+        // 上一题 on the first entry keeps it, its answer stored and restored.
+        m_room->move(ExamRoomWindow::Target::Previous);
+        QCOMPARE(m_room->currentTid(), QStringLiteral("1"));
+        QCOMPARE(tjda("1"), QStringLiteral("C"));
+        QCOMPARE(js("document.getElementById('3').checked"), QStringLiteral("true"));
+
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
+        QCOMPARE(m_room->answeredText(), QStringLiteral("2"));  // A + 1
+        QCOMPARE(cellColour("a1"), QStringLiteral("#0000ff"));
+        QVERIFY(!text().contains(QStringLiteral("如图所示")));
+        click("4");  // A of question 2
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
+
+        // Leaving the single-choice section with entry 3 unanswered is refused.
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("请答完您所答的题型，才允许做您选择的题型")});
+        QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
+        click("9");  // C of question 3
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(m_room->currentTid(), QStringLiteral("4"));
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("多项选择题，里边有多个正确答案"));
+
+        // D then B stores BD (option order); key c on a multiple-choice entry only moves the focus.
+        m_room->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"))->setFocus();
+        key('c');
+        QCOMPARE(js("document.querySelectorAll('input:checked').length"), QStringLiteral("0"));
+        click("17");  // D of question 5 (options 14-17)
+        click("15");  // B
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(tjda("4"), QStringLiteral("BD"));
+        // Back, clear both: BD stays stored, the cell shows left unanswered.
+        m_room->move(ExamRoomWindow::Target::Previous);
+        QCOMPARE(js("document.querySelectorAll('input:checked').length"), QStringLiteral("2"));
+        click("15");
+        click("17");
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(tjda("4"), QStringLiteral("BD"));
+        QVERIFY(cellColour("a4") != QStringLiteral("#0000ff") &&
+                cellColour("a4") != QStringLiteral("#ff0000"));
+
+        // A grid jump inside the section is allowed, answered or not, and shows no picture.
+        m_room->gridClick(QStringLiteral("4"));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("4"));
+        m_room->gridClick(QStringLiteral("5"));
+        click("18");  // A of question 6 (options 18-21)
+        click("20");  // C
+        const int shown = m_prompts->texts().size();
+        m_room->gridClick(QStringLiteral("1"));  // back into a finished, started section: no notice
+        QCOMPARE(m_room->currentTid(), QStringLiteral("1"));
+        QCOMPARE(m_prompts->texts().size(), shown);
+        QVERIFY(!text().contains(QStringLiteral("如图所示")));
+
+        // The matching group: C, none, A stores AC and each choice in its question.
+        m_room->gridClick(QStringLiteral("7"));
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("配伍选择题，请选择正确答案"));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("7"));
+        QCOMPARE(js("Array.from(document.getElementById('9').options).map(o=>o.value).join()"),
+                 QStringLiteral("daan,A,B,C"));
+        m_room->page()->setValue(QStringLiteral("9"), QStringLiteral("C"));
+        m_room->page()->setValue(QStringLiteral("11"), QStringLiteral("A"));
+        m_room->move(ExamRoomWindow::Target::Next);  // the last entry stays
+        QCOMPARE(m_room->currentTid(), QStringLiteral("7"));
+        QCOMPARE(tjda("7"), QStringLiteral("AC"));
+        QCOMPARE(QStringList({lx(9), lx(10), lx(11)}), (QStringList{"C", "", "A"}));
+        QCOMPARE(m_room->page()->value(QStringLiteral("9")), QStringLiteral("C"));
+
+        // Hand-in: 1 (C for A) and 2 (A for B) wrong, 3 right; 4 (BD) and 5 (AC) right; the case
+        // unanswered; the matching group 2 of 3 right.
+        m_room->handIn();
+        QVERIFY2(m_room->handedIn(), qPrintable(m_prompts->texts().join(" | ")));
+        const QString result = text();
+        QVERIFY2(result.contains(QStringLiteral("批 阅 试 卷 结 果")), qPrintable(result));
+        QVERIFY(result.contains(QStringLiteral("单项选择题\t3\t1\t3\t1\t33%")));
+        QVERIFY(result.contains(QStringLiteral("多项选择题\t2\t2\t2\t2\t100%")));
+        QVERIFY(result.contains(QStringLiteral("案例分析题\t2\t0\t2\t0\t0%")));
+        QVERIFY(result.contains(QStringLiteral("配伍选择题\t3\t2\t3\t2\t67%")));
+        QVERIFY(result.contains(QStringLiteral("10\t5\t10\t5\t50%")));
+        QCOMPARE(cellColour("a1"), QStringLiteral("red"));
+        QCOMPARE(cellColour("a3"), QStringLiteral("blue"));
+        QCOMPARE(cellColour("a6f1"), QStringLiteral("red"));
+        QCOMPARE(cellColour("a7"), QStringLiteral("red"));
+
+        m_prompts->clear();
+        m_room->move(ExamRoomWindow::Target::Next);
+        m_room->handIn();
+        QCOMPARE(m_prompts->texts(),
+                 (QStringList{QStringLiteral("您已经交卷，不能进行\"下一题\"的操作！"),
+                              QStringLiteral("您已经交卷，不能重复交卷！")}));
+        m_room->gridClick(QStringLiteral("5"));
+        QVERIFY(text().contains(QStringLiteral("正确答案：AC")));
+        QCOMPARE(cellColour("a5"), QStringLiteral("blue"));
+    }
+
+    void countdownStopsAtZero() {
+        ExamRoomWindow::Settings fast;
+        fast.minuteMs = 1;
+        m_room = openRoom(fast);
+        QTRY_COMPARE_WITH_TIMEOUT(m_room->minutes(), QStringLiteral("0"), 5000);
+        QTest::qWait(50);
+        QCOMPARE(m_room->minutes(), QStringLiteral("0"));
+    }
+
+    void anEmptyPaperCloses() {
+        m_bank->exec(QStringLiteral("update ts set txs='0', fg='0'"));
+        m_room = openRoom();
+        QTRY_VERIFY(!m_room->isVisible());
+        QCOMPARE(m_prompts->texts().last(), QStringLiteral("没有抽到试题，请检查参数设置！"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QLatin1String("TForm7") && w->isVisible()));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Bank> m_bank;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<ExamRoomWindow> m_room;
+};
+
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestExamRoom test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_exam_room.moc"
