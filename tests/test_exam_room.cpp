@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/PictureButton.h"
 #include "app/ProgramFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "examroom/AnswerGrid.h"
+#include "examroom/ConfirmScreen.h"
 #include "examroom/ExamPaper.h"
+#include "examroom/ExamParameters.h"
 #include "examroom/ExamRoomWindow.h"
+#include "examroom/LoginScreen.h"
 #include "examroom/ParameterWindow.h"
 #include "pages/BrowserPage.h"
 
@@ -14,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QWebEngineView>
 
 namespace {
@@ -296,6 +302,65 @@ private slots:
         m_room->gridClick(QStringLiteral("5"));
         QVERIFY(text().contains(QStringLiteral("正确答案：AC")));
         QCOMPARE(cellColour("a5"), QStringLiteral("blue"));
+    }
+
+    // 人机对话 → parameters → 进 入 → log-in → 登陆考场 → confirmation → 开始考试 → exam room;
+    // closing the exam room returns to the main window with the entry screens gone.
+    void entryChain() {
+        Bank mainBank(QStringLiteral("main"));
+        ScriptedPrompts prompts;
+        MainWindow window(mainBank, prompts);
+        ConfirmScreen confirm(mainBank, prompts, &window);
+        LoginScreen login(confirm, &window);
+        ParameterWindow parameters(mainBank, prompts, &window);
+        window.setExamEntry(&parameters, &login);
+        ExamRoomWindow::Settings settings;
+        settings.seed = 3;
+        settings.drawingPauseMs = 0;
+        confirm.setRoomSettings(settings);
+        window.show();
+        QTRY_COMPARE(window.pagesBuilt(), 1);
+        mainBank.exec(QStringLiteral("update ts set fg='2', txs='3' where rowid=1"));
+
+        QStringList seen;
+        bool roomClosed = false;
+        connect(&confirm, &ConfirmScreen::roomOpened, this, [&](ExamRoomWindow* room) {
+            connect(room, &ExamRoomWindow::paperShown, room, [&, room] {
+                seen << QStringLiteral("room:%1").arg(room->totalText());
+                QTimer::singleShot(0, room, [&, room] {
+                    room->close();
+                    roomClosed = true;
+                });
+            });
+        });
+        // Close the parameters window without 进 入 first: nothing else opens.
+        QTimer::singleShot(100, &parameters, [&] { parameters.reject(); });
+        window.button(QStringLiteral("rjdh"))->click();
+        QVERIFY(!login.isVisible());
+        QVERIFY(window.examEntryFlag());
+
+        QTimer::singleShot(100, &parameters, [&] {
+            seen << QStringLiteral("parameters");
+            for (QPushButton* b : parameters.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("进 入"))
+                    b->click();
+        });
+        QTimer::singleShot(300, &login, [&] {
+            seen << QStringLiteral("login");
+            login.ticket()->clear();  // any text, even none, lets the candidate in
+            login.loginButton()->click();
+        });
+        QTimer::singleShot(500, &confirm, [&] {
+            seen << QStringLiteral("confirm");
+            confirm.startButton()->click();
+        });
+        window.button(QStringLiteral("NewImage6"))->click();
+        QVERIFY(roomClosed);
+        QCOMPARE(seen, (QStringList{"parameters", "login", "confirm", "room:/7"}));
+        QVERIFY(!login.isVisible());
+        QVERIFY(!confirm.isVisible());
+        QVERIFY(!window.examEntryFlag());
+        QCOMPARE(ExamParameters::counts(mainBank)[0], 2);  // txs took fg at the start
     }
 
     void countdownStopsAtZero() {

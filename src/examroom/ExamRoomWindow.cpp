@@ -58,6 +58,10 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
       m_paper(bank) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("人机对话"));
+    // A main window of its own (not a dialog) so the window system lets it fill the screen;
+    // only the close box in its title bar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     resize(1027, 717);
     setWindowState(Qt::WindowMaximized);
@@ -88,7 +92,7 @@ void ExamRoomWindow::buildLayout() {
     infoLayout->addWidget(new QLabel(
         QStringLiteral("姓名：林晓岚　　准考证号：0000001　　包括专业：测试专业"), info));
     auto* topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(10, 4, 10, 4);
+    topLayout->setContentsMargins(10, 0, 10, 2);
     topLayout->addWidget(info);
 
     auto* view = new QWebEngineView(this);
@@ -236,6 +240,7 @@ void ExamRoomWindow::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_countdown->start();
     QTimer::singleShot(0, this, &ExamRoomWindow::startOfPaper);
 }
@@ -313,6 +318,7 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
             font.setBold(true);
             label->setFont(font);
             label->setGeometry(item.place);
+            label->show();
         } else {
             auto* cell = new QPushButton(item.caption, m_gridArea);
             cell->setObjectName(item.name);
@@ -338,8 +344,8 @@ void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
         cell->setStyleSheet(
             QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
                            " background: %1; color: %2; }")
-                .arg(colour.name(),
-                     colour.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+                .arg(colour.name(), colour.saturation() > 200 ? QStringLiteral("white")
+                                                              : QStringLiteral("black")));
 }
 
 // ---------------------------------------------------------------------------------------
