@@ -406,12 +406,9 @@ QWidget* MainWindow::buildPageArea() {
     connect(button(QStringLiteral("NewImage18")), &QAbstractButton::clicked, this,
             [this] { setFullScreen(false); });
 
-    m_view = new QWebEngineView(area);
-    m_view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_page = new BrowserPage(m_view);
-    m_view->setPage(m_page);
+    m_page = BrowserPage::createView(area);
+    m_view = m_page->view();
     connect(m_page, &BrowserPage::linkRequested, this, &MainWindow::pageLink);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_view, 1);
     return area;
 }
@@ -639,18 +636,24 @@ void MainWindow::buildChapterPage(int chapterId) {
     emit pageBuilt();
 }
 
-void MainWindow::exerciseSetSwitch() {
-    if (m_busy)
-        return;
-    m_linkHandled = false;
+// What every view switch does before the tree is built anew: the page toolbar and the left
+// panel back in place, the hidden grading button's anchor, and the view's name.
+void MainWindow::prepareViewSwitch(const QString& caption) {
     showAnswerButtons();
     if (m_anchorX != m_savedAnchorX)
         m_anchorX -= kTreeWidth;
     for (const char* name : {"NewImage10", "NewImage11", "NewImage12"})
         button(QString::fromLatin1(name))->show();
     m_leftPanel->show();
-    m_panel6->setText(kExerciseSetCaption);
-    m_label3->setText(kExerciseSetCaption);
+    m_panel6->setText(caption);
+    m_label3->setText(caption);
+}
+
+void MainWindow::exerciseSetSwitch() {
+    if (m_busy)
+        return;
+    m_linkHandled = false;
+    prepareViewSwitch(kExerciseSetCaption);
     showStep();
     activationStep();
     m_tree->expandAll();
@@ -668,16 +671,8 @@ void MainWindow::enterCollectionView(ViewMode mode) {
                                     : QStringLiteral("您没有错题！"));
         return;
     }
-    showAnswerButtons();
-    if (m_anchorX != m_savedAnchorX)
-        m_anchorX -= kTreeWidth;
-    for (const char* name : {"NewImage10", "NewImage11", "NewImage12"})
-        button(QString::fromLatin1(name))->show();
-    m_leftPanel->show();
     m_pageReady = false;
-    const QString caption = favourites ? kFavouritesCaption : kWrongQuestionsCaption;
-    m_panel6->setText(caption);
-    m_label3->setText(caption);
+    prepareViewSwitch(favourites ? kFavouritesCaption : kWrongQuestionsCaption);
     CollectionMarks::mark(m_bank, mode);
     showStep();
     activationStep();

@@ -130,6 +130,7 @@ private:
     void placeTitleButtons();
     void startMove();
     void showAnswerButtons();
+    void prepareViewSwitch(const QString& caption);
     void selectPosition(int position);
     void buildChapterPage(int chapterId);
     void reportMissingPictures();

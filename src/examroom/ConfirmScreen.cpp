@@ -9,13 +9,6 @@
 #include <QLabel>
 
 namespace {
-QLabel* picture(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(PictureCache::get(name));
-    label->adjustSize();
-    return label;
-}
-
 // Sample details: the exam room reproduces the screens, not a real candidate.
 const char* const kDetails[] = {
     "      姓名：林晓岚",           "      性别：男",
@@ -34,9 +27,9 @@ ConfirmScreen::ConfirmScreen(Bank& bank, Prompts& prompts, QWidget* parent)
     m_title = new QLabel(QStringLiteral("卫生专业技术资格考试"), this);
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     m_title->adjustSize();
-    m_seat = picture(this, QStringLiteral("/tp/zwh.png"));
-    m_instructions = picture(this, QStringLiteral("/tp/kssm.png"));
-    m_panel = picture(this, QStringLiteral("/tp/kszl.png"));
+    m_seat = picture(QStringLiteral("/tp/zwh.png"));
+    m_instructions = picture(QStringLiteral("/tp/kssm.png"));
+    m_panel = picture(QStringLiteral("/tp/kszl.png"));
     QFont detailFont;
     detailFont.setFamilies({QStringLiteral("华文仿宋"), QStringLiteral("AR PL UKai CN"),
                             QStringLiteral("Noto Serif CJK SC")});

@@ -95,11 +95,8 @@ void ExamRoomWindow::buildLayout() {
     topLayout->setContentsMargins(10, 0, 10, 2);
     topLayout->addWidget(info);
 
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_page = new BrowserPage(view);
-    view->setPage(m_page);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_page = BrowserPage::createView(this);
+    QWebEngineView* view = m_page->view();
 
     // The right column: legend and answer grid, scrolling.
     auto* scroll = new QScrollArea(this);

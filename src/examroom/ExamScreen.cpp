@@ -2,11 +2,19 @@
 
 #include "app/PictureCache.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
 ExamScreen::ExamScreen(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
+}
+
+QLabel* ExamScreen::picture(const QString& name) {
+    auto* label = new QLabel(this);
+    label->setPixmap(PictureCache::get(name));
+    label->adjustSize();
+    return label;
 }
 
 void ExamScreen::showEvent(QShowEvent* event) {

@@ -7,15 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-QLabel* picture(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(PictureCache::get(name));
-    label->adjustSize();
-    return label;
-}
-}  // namespace
-
 LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent)
     : ExamScreen(parent), m_confirm(confirm) {
     setObjectName(QStringLiteral("TForm2"));
@@ -23,7 +14,7 @@ LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent)
     m_title = new QLabel(QStringLiteral("卫生专业技术资格考试"), this);
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 32px; font-weight: bold;"));
     m_title->adjustSize();
-    m_panel = picture(this, QStringLiteral("/tp/zkzh.png"));
+    m_panel = picture(QStringLiteral("/tp/zkzh.png"));
     m_ticketLabel = new QLabel(QStringLiteral("准考证号："), this);
     m_ticketLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: #17324f;"));
     m_ticketLabel->adjustSize();
@@ -39,8 +30,8 @@ LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent)
         b->setStyleSheet(buttonStyle);
         b->setFixedSize(94, 30);
     }
-    m_seat = picture(this, QStringLiteral("/tp/zwh.png"));
-    m_status = picture(this, QStringLiteral("/tp/sjwz.png"));
+    m_seat = picture(QStringLiteral("/tp/zwh.png"));
+    m_status = picture(QStringLiteral("/tp/sjwz.png"));
     // The ticket number is never checked: any text, an empty one included, lets the candidate in.
     connect(m_login, &QPushButton::clicked, this, [this] {
         if (m_confirm.exec() == QDialog::Accepted)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
 #include <memory>
 
 namespace {
@@ -34,6 +35,19 @@ BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
             emit hostPageLoaded();
         }
     });
+}
+
+BrowserPage* BrowserPage::createView(QWidget* parent) {
+    auto* view = new QWebEngineView(parent);
+    view->setObjectName(QStringLiteral("WebBrowser1"));
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* page = new BrowserPage(view);
+    view->setPage(page);
+    return page;
+}
+
+QWebEngineView* BrowserPage::view() const {
+    return qobject_cast<QWebEngineView*>(parent());
 }
 
 void BrowserPage::startHostPage(const QString& filePath) {

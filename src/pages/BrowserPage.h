@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
+class QWebEngineView;
+class QWidget;
+
 #include "PageInput.h"
 
 // The browser layer: every page of the program (the practice page, the error-report
@@ -27,6 +30,10 @@ public:
     };
 
     explicit BrowserPage(QObject* parent = nullptr);
+
+    // A browser control (named WebBrowser1, as in every window) showing a new page.
+    static BrowserPage* createView(QWidget* parent);
+    QWebEngineView* view() const;
 
     // Starts a fresh document from the host page file without waiting for it.
     void startHostPage(const QString& filePath);

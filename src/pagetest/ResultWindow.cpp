@@ -22,11 +22,8 @@ ResultWindow::ResultWindow(Bank& bank, Prompts& prompts, int fillDelayMs, QWidge
     setFixedSize(915, 450);
     setModal(true);
 
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_page = new BrowserPage(view);
-    view->setPage(m_page);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_page = BrowserPage::createView(this);
+    QWebEngineView* view = m_page->view();
 
     auto* bar = new QWidget(this);
     bar->setFixedHeight(41);

@@ -45,11 +45,8 @@ FeedbackWindow::FeedbackWindow(Prompts& prompts, FeedbackSender& sender, QWidget
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setGeometry(8, 8, 980, 287);
-    auto* view = new QWebEngineView(frame);
-    view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_preview = new BrowserPage(view);
-    view->setPage(m_preview);
-    view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_preview = BrowserPage::createView(frame);
+    QWebEngineView* view = m_preview->view();
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(2, 2, 2, 2);
     frameLayout->addWidget(view);
