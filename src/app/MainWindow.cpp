@@ -546,7 +546,6 @@ void MainWindow::buildTree() {
     m_tree->clear();
     m_items.clear();
     m_shownPosition = -1;
-    m_lastSelected = nullptr;
     QString failure;
     try {
         m_chapterTree.build(m_bank, viewMode());

@@ -177,7 +177,6 @@ private:
     BrowserPage* m_page = nullptr;
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
-    QTreeWidgetItem* m_lastSelected = nullptr;
     QLabel* m_label2 = nullptr;
     UpdateCheck* m_update = nullptr;
     ParameterWindow* m_parameters = nullptr;
