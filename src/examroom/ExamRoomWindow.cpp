@@ -237,7 +237,8 @@ void ExamRoomWindow::showEvent(QShowEvent* event) {
     if (m_started)
         return;
     m_started = true;
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // Asked once the window is mapped, when the window manager takes the request.
+    QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
     m_countdown->start();
     QTimer::singleShot(0, this, &ExamRoomWindow::startOfPaper);
 }
