@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/Application.h"
+#include "app/Clock.h"
 #include "app/MainWindow.h"
 #include "app/PictureButton.h"
 #include "app/PictureCache.h"
@@ -73,12 +74,15 @@ private slots:
         QCOMPARE(labelText(w, "statusPanel0"), QStringLiteral("试题量：2"));
         QCOMPARE(w.subjectKey(), QStringLiteral("ceshi"));
 
+        Clock::set(QDateTime(QDate(2026, 12, 12), QTime(8, 30, 5)));
         w.show();
         QTRY_COMPARE(w.pagesBuilt(), 1);
+        Clock::set(QDateTime());
         QCOMPARE(w.size(), QSize(1007, 551));
         QCOMPARE(labelText(w, "Label3"), QStringLiteral("习 题 集"));
         QCOMPARE(w.viewCaption(), QStringLiteral("习 题 集"));
-        QVERIFY(labelText(w, "statusPanel2").startsWith(QStringLiteral("现在的日期和时间是： 20")));
+        QCOMPARE(labelText(w, "statusPanel2"),
+                 QStringLiteral("现在的日期和时间是： 2026-12-12 08:30:05"));
         QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 3, 4, 0, 0}));
         QCOMPARE(w.tree()->topLevelItemCount(), 2);
         QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("同名章"));

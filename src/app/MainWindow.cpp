@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Clock.h"
 #include "DesktopLauncher.h"
 #include "PictureButton.h"
 #include "PictureCache.h"
@@ -473,7 +474,7 @@ void MainWindow::creationStep() {
     // The update address is built once, from the subject key read above.
     m_update = new UpdateCheck(ServiceAddresses::updateServer(), m_subjectKey, this);
     connect(m_update, &UpdateCheck::downloaded, this, [this](bool ok) {
-        if (ok && UpdateCheck::updateNeeded(QDate::currentDate()))
+        if (ok && UpdateCheck::updateNeeded(Clock::today()))
             offerUpdate();
     });
     // The automatic check runs once, as soon as the event loop is idle after start.
@@ -507,9 +508,8 @@ void MainWindow::showStep() {
     m_examEntry = false;
     m_fullScreen = false;
     m_savedAnchorX = m_anchorX;
-    m_statusPanels[2]->setText(
-        QStringLiteral("现在的日期和时间是： ") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    m_statusPanels[2]->setText(QStringLiteral("现在的日期和时间是： ") +
+                               Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     buildTree();
 }
 
@@ -789,7 +789,7 @@ void MainWindow::manualUpdateCheck() {
         return;
     }
     // Compares the release information last downloaded; no new download is made.
-    if (UpdateCheck::updateNeeded(QDate::currentDate()))
+    if (UpdateCheck::updateNeeded(Clock::today()))
         offerUpdate();
     else
         m_prompts.notice(QStringLiteral("已经是最新版本"));

@@ -1,6 +1,7 @@
 #include "BankCopyWindow.h"
 
 #include "BankFiles.h"
+#include "app/Clock.h"
 #include "app/Prompts.h"
 #include "bank/Bank.h"
 
@@ -59,7 +60,7 @@ void BankCopyWindow::choose() {
         const QString folder =
             m_accepted.isEmpty() ? QDir::homePath() : QFileInfo(m_accepted).absolutePath();
         const QString proposed =
-            QDir(folder).filePath(BankFiles::proposedBackupName(QDate::currentDate()));
+            QDir(folder).filePath(BankFiles::proposedBackupName(Clock::today()));
         const QString chosen = m_prompts.saveFileName(QStringLiteral("数据备份"), proposed);
         if (chosen.isEmpty())
             return;
