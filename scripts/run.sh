@@ -10,7 +10,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
 
 The program is built ($program), but this machine has no display to show it on.
 Run it in one of these ways:
-  - on a virtual display:         xvfb-run -a -s "-screen 0 1280x800x24" $program
+  - on a virtual display:         xvfb-run -n 99 -s "-screen 0 1280x800x24" $program
     (take a picture of it with:   DISPLAY=:99 import -window root shot.png)
   - viewed from another machine:  QT_QPA_PLATFORM=vnc:size=1280x800 $program
     then connect a VNC viewer to this machine, port 5900.
