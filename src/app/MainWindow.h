@@ -75,7 +75,6 @@ public:
     void startupUpdateCheck();
     // Tells whether this machine is on a network; replaceable for tests.
     void setConnectivityTest(std::function<bool()> test) { m_online = std::move(test); }
-    UpdateCheck* updateCheck() const { return m_update; }
 
     // Exam room.
     void setExamEntry(ParameterWindow* parameters, LoginScreen* login);

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace {
 QString describe(const QSqlError& error) {
@@ -138,13 +137,6 @@ int Bank::integer(const QString& sql, const QVariantList& values, int fallback) 
 QString Bank::text(const QSqlQuery& query, int column) {
     const QVariant value = query.value(column);
     return value.isNull() ? QString() : value.toString();
-}
-
-QString Bank::text(const QSqlQuery& query, const QString& column) {
-    const int index = query.record().indexOf(column);
-    if (index < 0)
-        throw BankError(QStringLiteral("没有这个字段：%1").arg(column));
-    return text(query, index);
 }
 
 void Bank::begin() {

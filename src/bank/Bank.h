@@ -39,7 +39,6 @@ public:
 
     // A field read the way the program reads every field: as text, NULL as "".
     static QString text(const QSqlQuery& query, int column);
-    static QString text(const QSqlQuery& query, const QString& column);
 
     void begin();
     void commit();

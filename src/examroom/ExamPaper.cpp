@@ -129,9 +129,7 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
                                   {e.tgid});
         while (q.next()) {
             const QString id = Bank::text(q, 0);
-            f << Bank::text(q, 1) + QStringLiteral(". ") +
-                     Fragments::dropDown(id, letters)
-                         .replace(QStringLiteral("id=\"a") + id, QStringLiteral("id=\"") + id) +
+            f << Bank::text(q, 1) + QStringLiteral(". ") + Fragments::dropDown(id, letters) +
                      Bank::text(q, 2) + QStringLiteral("<br>");
             if (review)
                 f << correctAnswer(Bank::text(q, 3)) + QStringLiteral("<br> <br>");

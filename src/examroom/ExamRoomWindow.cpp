@@ -37,6 +37,14 @@ const char* const kSectionNotices[] = {
     "单项选择题,请选择一个正确的答案", "多项选择题，里边有多个正确答案",
     "阅读案例分析题，请选择正确答案", "配伍选择题，请选择正确答案"};
 
+// A grid cell: raised, in the colour of its state.
+QString cellStyle(const QString& background, const QString& text) {
+    return QStringLiteral(
+               "QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
+               " background: %1; color: %2; }")
+        .arg(background, text);
+}
+
 QColor unanswered() {
     return QApplication::palette().color(QPalette::Mid);
 }
@@ -323,9 +331,8 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
             cell->setAccessibleName(item.caption);
             cell->setGeometry(item.place);
             cell->setFocusPolicy(Qt::NoFocus);
-            cell->setStyleSheet(QStringLiteral(
-                "QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
-                " background: palette(button); }"));
+            cell->setStyleSheet(
+                cellStyle(QStringLiteral("palette(button)"), QStringLiteral("black")));
             const QString caption = item.caption;
             connect(cell, &QPushButton::clicked, this, [this, caption] { gridClick(caption); });
             m_cells.insert(item.name, cell);
@@ -339,11 +346,9 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
 
 void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
     if (QPushButton* cell = m_cells.value(ExamPaper::cellName(tid)))
-        cell->setStyleSheet(
-            QStringLiteral("QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
-                           " background: %1; color: %2; }")
-                .arg(colour.name(), colour.saturation() > 200 ? QStringLiteral("white")
-                                                              : QStringLiteral("black")));
+        cell->setStyleSheet(cellStyle(colour.name(), colour.saturation() > 200
+                                                         ? QStringLiteral("white")
+                                                         : QStringLiteral("black")));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -451,11 +456,8 @@ void ExamRoomWindow::handIn() {
     const ExamPaper::Grading grading = m_paper.grade();
     for (const auto& [name, right] : grading.cells) {
         if (QPushButton* cell = m_cells.value(name))
-            cell->setStyleSheet(
-                QStringLiteral(
-                    "QPushButton { font-size: 11px; padding: 0; border: 2px outset #d8d8d8;"
-                    " background: %1; color: white; }")
-                    .arg(right ? QStringLiteral("blue") : QStringLiteral("red")));
+            cell->setStyleSheet(cellStyle(right ? QStringLiteral("blue") : QStringLiteral("red"),
+                                          QStringLiteral("white")));
     }
     m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
     m_page->appendFragments({grading.resultHtml});

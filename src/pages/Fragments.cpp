@@ -39,21 +39,22 @@ QString sharedStem(int group, int item, const QString& dropDownLine) {
            QString::number(item) + QStringLiteral(". ") + dropDownLine;
 }
 
-QString dropDown(const QString& questionId, int letters) {
+QString dropDown(const QString& elementId, int letters) {
     QString entries;
     for (int i = 0; i < letters && i < 15; ++i) {
         const QString letter(QChar(u'A' + i));
         entries += QStringLiteral("<option value=\"") + letter + QStringLiteral("\">") + letter +
                    QStringLiteral(" ");
     }
-    return QStringLiteral(" <select name=\"cars\" id=\"a") + questionId +
+    return QStringLiteral(" <select name=\"cars\" id=\"") + elementId +
            QStringLiteral("\"> <option value=\"daan\" selected>答案 ") + entries +
            QStringLiteral("</select>");
 }
 
 QString dropDownLine(const QString& questionId, int letters, const QString& content) {
-    return dropDown(questionId, letters) + QStringLiteral("<span id ='") + QStringLiteral("fan") +
-           questionId + QStringLiteral("'>") + content + QStringLiteral("</span>");
+    return dropDown(QStringLiteral("a") + questionId, letters) + QStringLiteral("<span id ='") +
+           QStringLiteral("fan") + questionId + QStringLiteral("'>") + content +
+           QStringLiteral("</span>");
 }
 
 QString lineBreak() {

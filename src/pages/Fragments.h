@@ -18,8 +18,9 @@ QString pictureParagraph(const QString& picurl);
 QString stem(const QString& questionId, int number, const QString& content);
 QString caseStem(const QString& questionId, int group, int item, const QString& content);
 QString sharedStem(int group, int item, const QString& dropDownLine);
-// The drop-down of a shared-option question offers "答案" and the first `letters` of A-O.
-QString dropDown(const QString& questionId, int letters);
+// A drop-down offering "答案" and the first `letters` of A-O. The practice page names it
+// "a" + the question id, the exam room by the bare question id.
+QString dropDown(const QString& elementId, int letters);
 // The drop-down followed by the stem in the span that grading paints red.
 QString dropDownLine(const QString& questionId, int letters, const QString& content);
 QString lineBreak();

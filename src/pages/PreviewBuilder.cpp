@@ -48,7 +48,8 @@ PreviewBuilder::Preview PreviewBuilder::build(const Bank& bank, int questionId) 
         if (!ok)
             throw BankError(QStringLiteral("“%1”不是有效的整数（readtext.opnum）").arg(opnum));
         f << Fragments::previewStem(
-            code, Fragments::dropDown(preview.questionId, letters) + preview.questionText);
+            code, Fragments::dropDown(QStringLiteral("a") + preview.questionId, letters) +
+                      preview.questionText);
     }
     f << Fragments::lineBreak();
 
