@@ -11,6 +11,8 @@ packages=(
     qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
     libbenchmark-dev sqlite3 fp-utils
     xvfb xauth imagemagick
+    openbox xdotool x11-utils dbus dbus-x11 at-spi2-core
+    python3 python3-pyatspi python3-gi python3-websocket python3-xlib
 )
 
 missing=()

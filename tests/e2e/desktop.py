@@ -1,0 +1,607 @@
+"""Drives the real program on the test desktop from outside, as a user or a screen reader would.
+
+Windows, their stacking, focus, states and sizes come from the window manager and the X server
+(xprop, xwininfo); buttons and fields from the accessibility bus (pyatspi); keys and clicks go
+through the X server's test extension (xdotool); the browser pages are read over the browser's
+remote debugging protocol. desktop.sh prepares the display, the buses and the window manager.
+"""
+
+import json
+import os
+import shutil
+import signal
+import socket
+import sqlite3
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.request
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+import pyatspi  # noqa: E402
+import websocket  # noqa: E402
+from Xlib import X, display as xdisplay, protocol  # noqa: E402
+
+MAIN_TITLE = "明途题苑"
+POLL = 0.1
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(condition, timeout, expected, describe=None):
+    """Polls condition until it returns a true value and returns that value.
+
+    On time-out fails with what was expected and, from describe, what the desktop showed."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # a window may vanish between two reads
+            last_error = error
+        if time.monotonic() > deadline:
+            break
+        time.sleep(POLL)
+    message = f"expected within {timeout:g} s: {expected}"
+    if last_error is not None:
+        message += f"\nlast error while looking: {last_error!r}"
+    if describe is not None:
+        message += "\n" + describe()
+    raise Timeout(message)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+
+
+# ---------------------------------------------------------------------------------------------
+# The X server and the window manager
+
+
+class XWindow:
+    """A top-level window as the window manager (or, without one, the X server) sees it."""
+
+    def __init__(self, wid, title, wm_class, x, y, width, height, states, frame, transient_for):
+        self.id = wid
+        self.title = title
+        self.wm_class = wm_class
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.states = states
+        self.frame = frame  # left, right, top, bottom decoration of the window manager
+        self.transient_for = transient_for
+
+    @property
+    def outer(self):
+        """The window's rectangle with the window manager's decoration."""
+        left, right, top, bottom = self.frame
+        return (self.x - left, self.y - top, self.width + left + right,
+                self.height + top + bottom)
+
+    def __repr__(self):
+        text = f'{self.id:#x} "{self.title}" {self.width}x{self.height}+{self.x}+{self.y}'
+        if any(self.frame):
+            ox, oy, ow, oh = self.outer
+            text += f" (with frame {ow}x{oh}+{ox}+{oy})"
+        if self.states:
+            text += " [" + " ".join(s.replace("_NET_WM_STATE_", "") for s in self.states) + "]"
+        if self.transient_for:
+            text += f" transient for {self.transient_for:#x}"
+        return text
+
+
+class Desktop:
+    def __init__(self):
+        self.display = xdisplay.Display()
+        self.root = self.display.screen().root
+        self.window_manager = os.environ.get("E2E_WINDOW_MANAGER", "openbox") != "none"
+        self.screen_width = self.display.screen().width_in_pixels
+        self.screen_height = self.display.screen().height_in_pixels
+
+    # --- reading -------------------------------------------------------------------------
+
+    def _prop(self, wid, name):
+        out = subprocess.run(["xprop", "-id", hex(wid), name], capture_output=True,
+                             text=True).stdout.strip()
+        if "=" in out:
+            return out.split("=", 1)[1].strip()
+        if "#" in out:
+            return out.split("#", 1)[1].strip()
+        return None
+
+    def _root_prop(self, name):
+        out = subprocess.run(["xprop", "-root", name], capture_output=True,
+                             text=True).stdout.strip()
+        if "#" in out:
+            return out.split("#", 1)[1].strip()
+        if "=" in out:
+            return out.split("=", 1)[1].strip()
+        return None
+
+    def window(self, wid):
+        """Reads one window; None when it is gone or not mapped."""
+        info = subprocess.run(["xwininfo", "-id", hex(wid)], capture_output=True, text=True)
+        if info.returncode != 0:
+            return None
+        fields = {}
+        for line in info.stdout.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                fields[key.strip()] = value.strip()
+        if fields.get("Map State") != "IsViewable":
+            return None
+        title = self._prop(wid, "_NET_WM_NAME") or self._prop(wid, "WM_NAME") or ""
+        title = title.strip('"')
+        wm_class = (self._prop(wid, "WM_CLASS") or "").replace('"', "")
+        states = [s.strip() for s in (self._prop(wid, "_NET_WM_STATE") or "").split(",")
+                  if s.strip()]
+        frame = (0, 0, 0, 0)
+        extents = self._prop(wid, "_NET_FRAME_EXTENTS")
+        if extents:
+            frame = tuple(int(v) for v in extents.split(","))
+        transient = self._prop(wid, "WM_TRANSIENT_FOR")
+        transient_for = int(transient, 16) if transient and transient.startswith("0x") else 0
+        return XWindow(wid, title, wm_class, int(fields["Absolute upper-left X"]),
+                       int(fields["Absolute upper-left Y"]), int(fields["Width"]),
+                       int(fields["Height"]), states, frame, transient_for)
+
+    def stacking(self):
+        """The program's mapped top-level windows, bottom first."""
+        if self.window_manager:
+            listed = self._root_prop("_NET_CLIENT_LIST_STACKING") or ""
+            ids = [int(w.strip(), 16) for w in listed.split(",") if w.strip().startswith("0x")]
+        else:
+            # Without a window manager the root's children are the top-level windows, and
+            # the server lists them in stacking order, bottom first.
+            ids = [child.id for child in self.root.query_tree().children]
+        windows = []
+        for wid in ids:
+            w = self.window(wid)
+            if w is not None and w.wm_class.startswith("mingtu"):
+                windows.append(w)
+        return windows
+
+    def titles(self):
+        return [w.title for w in self.stacking()]
+
+    def top(self):
+        windows = self.stacking()
+        return windows[-1] if windows else None
+
+    def find(self, title):
+        """The topmost mapped window with this title, or None."""
+        for w in reversed(self.stacking()):
+            if w.title == title:
+                return w
+        return None
+
+    def active(self):
+        """The window that has the focus: the window manager's active window or, without
+        one, the top-level window that holds the X input focus."""
+        if self.window_manager:
+            value = self._root_prop("_NET_ACTIVE_WINDOW")
+            if not value or not value.startswith("0x") or int(value, 16) == 0:
+                return None
+            return self.window(int(value, 16))
+        focus = self.display.get_input_focus().focus
+        if not hasattr(focus, "id"):
+            return None
+        wid = focus.id
+        while True:
+            tree = self.display.create_resource_object("window", wid).query_tree()
+            if tree.parent.id == self.root.id or tree.parent.id == 0:
+                break
+            wid = tree.parent.id
+        return self.window(wid)
+
+    def work_area(self):
+        """The part of the screen a maximised window may take."""
+        if self.window_manager:
+            value = self._root_prop("_NET_WORKAREA")
+            if value:
+                x, y, w, h = (int(v) for v in value.split(",")[:4])
+                return (x, y, w, h)
+        return (0, 0, self.screen_width, self.screen_height)
+
+    def covers_screen(self, window):
+        """True when the window takes the whole available area of the screen."""
+        if window is None:
+            return False
+        if {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= set(
+                window.states) or "_NET_WM_STATE_FULLSCREEN" in window.states:
+            return True
+        area = self.work_area()
+        full = (0, 0, self.screen_width, self.screen_height)
+        return window.outer == area or window.outer == full
+
+    def describe(self):
+        """What the desktop shows, for a failure message."""
+        lines = [f"screen {self.screen_width}x{self.screen_height}, "
+                 f"work area {self.work_area()}, window manager: "
+                 f"{'openbox' if self.window_manager else 'none'}",
+                 "stacking, bottom to top:"]
+        try:
+            for w in self.stacking():
+                lines.append(f"  {w!r}")
+            lines.append(f"active: {self.active()!r}")
+        except Exception as error:
+            lines.append(f"  (could not read: {error!r})")
+        return "\n".join(lines)
+
+    # --- acting --------------------------------------------------------------------------
+
+    def key(self, *keys):
+        run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "30", text)
+
+    def click(self, x, y):
+        run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def close(self, window):
+        """Closes a window as its close box does: through the window manager, or without one
+        by the delete request a window manager would send."""
+        d = self.display
+        target = d.create_resource_object("window", window.id)
+        if self.window_manager:
+            event = protocol.event.ClientMessage(
+                window=target, client_type=d.intern_atom("_NET_CLOSE_WINDOW"),
+                data=(32, [int(time.time()) & 0xFFFFFFFF, 2, 0, 0, 0]))
+            self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
+                                 X.SubstructureNotifyMask)
+        else:
+            event = protocol.event.ClientMessage(
+                window=target, client_type=d.intern_atom("WM_PROTOCOLS"),
+                data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+            target.send_event(event)
+        d.flush()
+
+    def screenshot(self, name):
+        folder = os.environ.get("MINGTU_E2E_SCREENSHOTS") or tempfile.gettempdir()
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name + ".png")
+        subprocess.run(["import", "-window", "root", path], check=False, capture_output=True)
+        return path
+
+
+# ---------------------------------------------------------------------------------------------
+# The accessibility bus
+
+
+def _showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def extents(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
+def centre(acc):
+    x, y, w, h = extents(acc)
+    return (x + w // 2, y + h // 2)
+
+
+def descendants(acc, depth=0):
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        if depth < 14:
+            yield from descendants(child, depth + 1)
+
+
+class Accessibility:
+    """The program as a screen reader sees it."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == self.pid:
+                    app.clear_cache()
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def windows(self):
+        app = self.application()
+        if app is None:
+            return []
+        return [w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
+                if w is not None and _showing(w)]
+
+    def window(self, title):
+        for w in self.windows():
+            if w.name == title:
+                return w
+        return None
+
+    def window_with_text(self, text):
+        """The shown window holding a label with this text (message boxes)."""
+        for w in self.windows():
+            for acc in descendants(w):
+                if acc.name == text and acc.getRole() == pyatspi.ROLE_LABEL:
+                    return w
+        return None
+
+    def find(self, window, role, name):
+        for acc in descendants(window):
+            if acc.getRole() == role and acc.name == name and _showing(acc):
+                return acc
+        return None
+
+    def button(self, window_title, name):
+        window = self.window(window_title)
+        if window is None:
+            return None
+        return self.find(window, pyatspi.ROLE_PUSH_BUTTON, name)
+
+    def web_view(self, window):
+        """The browser view inside a window: the container of its web document."""
+        for acc in descendants(window):
+            for i in range(acc.childCount):
+                child = acc.getChildAtIndex(i)
+                if child is not None and child.getRole() == pyatspi.ROLE_DOCUMENT_WEB:
+                    return acc
+        return None
+
+
+# ---------------------------------------------------------------------------------------------
+# The browser pages
+
+
+class Pages:
+    def __init__(self, port):
+        self.port = port
+
+    def list(self):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json", timeout=5) as r:
+            return [p for p in json.load(r) if p.get("type") == "page"]
+
+    def evaluate(self, page, expression):
+        ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=10)
+        try:
+            ws.send(json.dumps({"id": 1, "method": "Runtime.evaluate",
+                                "params": {"expression": expression, "returnByValue": True}}))
+            while True:
+                message = json.loads(ws.recv())
+                if message.get("id") == 1:
+                    break
+        finally:
+            ws.close()
+        result = message.get("result", {})
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"page script failed: {result['exceptionDetails']}")
+        return result.get("result", {}).get("value")
+
+    def find(self, expression):
+        """The first page on which expression yields a true value, with that value."""
+        for page in self.list():
+            try:
+                value = self.evaluate(page, expression)
+            except Exception:
+                continue
+            if value:
+                return page, value
+        return None
+
+    def inputs(self, page):
+        """Every input element of a page: id, type, name, value and check mark."""
+        return self.evaluate(page, "Array.from(document.querySelectorAll('input')).map(e => "
+                             "({id: e.id, type: e.type, name: e.name, value: e.value, "
+                             "checked: e.checked}))")
+
+
+# ---------------------------------------------------------------------------------------------
+# The program
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def _descendant_pids(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+class Program:
+    """A run of the real program from a scratch copy of the program folder."""
+
+    def __init__(self):
+        source = os.environ.get("MINGTU_PROGRAM_DIR")
+        if not source or not os.path.isfile(os.path.join(source, "mingtu")):
+            raise unittest.SkipTest(f"no built program in {source!r}")
+        self.scratch = tempfile.mkdtemp(prefix="mingtu-e2e-program.")
+        self.folder = os.path.join(self.scratch, "program")
+        shutil.copytree(source, self.folder, symlinks=True)
+        self.bank = os.path.join(self.folder, "Data", "med.mdb")
+        self.port = free_port()
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update({
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.port}",
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu",
+            "QT_LOGGING_RULES": "qt.webenginecontext.debug=false",
+            # No service of the maker is reached: port 9 on loopback refuses at once.
+            "MINGTU_UPDATE_SERVER": "127.0.0.1:9",
+            "MINGTU_FEEDBACK_SERVER": "127.0.0.1:9",
+            "MINGTU_MAKER_HOST": "127.0.0.1:9",
+        })
+        self.log_path = os.path.join(self.scratch, "program.log")
+        self.log = open(self.log_path, "w")
+        self.process = subprocess.Popen([os.path.join(self.folder, "mingtu")], cwd=self.folder,
+                                        env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        self.accessibility = Accessibility(self.process.pid)
+        self.pages = Pages(self.port)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def log_tail(self, lines=30):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return "".join(f.readlines()[-lines:])
+        except OSError:
+            return ""
+
+    def stored_answer(self, tid):
+        with sqlite3.connect(f"file:{self.bank}?mode=ro", uri=True) as db:
+            row = db.execute("select tjda from sj where tid=?", (tid,)).fetchone()
+        return None if row is None else row[0]
+
+    def query(self, sql, *args):
+        with sqlite3.connect(f"file:{self.bank}?mode=ro", uri=True) as db:
+            return db.execute(sql, args).fetchall()
+
+    def stop(self):
+        """Ends the program and every process it started, then removes the scratch copy."""
+        pids = [self.process.pid] + _descendant_pids(self.process.pid)
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            for pid in pids:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            try:
+                os.killpg(self.process.pid, sig)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                continue
+            if not any(os.path.exists(f"/proc/{pid}") and _alive(pid) for pid in pids):
+                break
+        self.log.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def _alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+# ---------------------------------------------------------------------------------------------
+# The test case
+
+
+class DesktopTest(unittest.TestCase):
+    """A test against one fresh run of the program; failures tell what the desktop showed."""
+
+    def setUp(self):
+        self.desktop = Desktop()
+        self.program = Program()
+        self.addCleanup(self.program.stop)
+        self.a11y = self.program.accessibility
+        self.problems = []
+        self.main_window = self.wait_window(MAIN_TITLE, 90)
+        # The toolbar is on the accessibility bus once the main window has been built.
+        self.wait(lambda: self.a11y.button(MAIN_TITLE, "人机对话"), 60,
+                  "the main window's toolbar (button 人机对话) on the accessibility bus")
+
+    def describe(self):
+        text = self.desktop.describe()
+        if not self.program.running():
+            text += (f"\nthe program has ended (exit {self.program.process.returncode}); "
+                     f"its last output:\n{self.program.log_tail()}")
+        return text
+
+    def wait(self, condition, timeout, expected):
+        try:
+            return wait_for(condition, timeout, expected, self.describe)
+        except Timeout as error:
+            if not self.problems:
+                raise
+            # The checks that failed on the way belong to the report as well.
+            raise Timeout(f"{error}\n\nbefore that, {len(self.problems)} check(s) failed:\n\n"
+                          + "\n\n".join(self.problems)) from None
+
+    def wait_window(self, title, timeout=30):
+        return self.wait(lambda: self.desktop.find(title), timeout,
+                         f'a mapped window titled "{title}"')
+
+    def wait_gone(self, title, timeout=30):
+        self.wait(lambda: self.desktop.find(title) is None, timeout,
+                  f'no window titled "{title}" any more')
+
+    def check(self, condition, expected):
+        """A check the scenario can go on after; every failed one is reported at the end."""
+        if not condition:
+            self.problems.append(f"expected: {expected}\n{self.describe()}")
+
+    def expect_soon(self, condition, timeout, expected):
+        """Like check, for a condition that may take the window manager a moment."""
+        try:
+            wait_for(condition, timeout, expected)
+        except Timeout:
+            self.check(False, expected)
+
+    def report_problems(self):
+        if self.problems:
+            self.fail(f"{len(self.problems)} check(s) failed:\n\n" +
+                      "\n\n".join(self.problems))
+
+    def click_button(self, window_title, name, timeout=30):
+        """A real click on the centre of a shown button of a window."""
+        button = self.wait(lambda: self.a11y.button(window_title, name), timeout,
+                           f'button "{name}" shown in window "{window_title}"')
+        x, y = centre(button)
+        self.desktop.click(x, y)
+
+    def is_top(self, title):
+        top = self.desktop.top()
+        return top is not None and top.title == title
+
+    def is_above(self, upper, lower):
+        """True when the window titled upper is stacked above the one titled lower (a lower
+        one that is not mapped counts as below)."""
+        titles = self.desktop.titles()
+        if upper not in titles:
+            return False
+        if lower not in titles:
+            return True
+        top_index = len(titles) - 1 - titles[::-1].index(upper)
+        return all(i < top_index for i, t in enumerate(titles) if t == lower)
+
+    def is_active(self, title):
+        active = self.desktop.active()
+        return active is not None and active.title == title
