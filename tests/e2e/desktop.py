@@ -443,8 +443,9 @@ class Program:
 
     def __init__(self):
         source = os.environ.get("MINGTU_PROGRAM_DIR")
-        if not source or not os.path.isfile(os.path.join(source, "mingtu")):
-            raise unittest.SkipTest(f"no built program in {source!r}")
+        if not source or not os.path.isdir(source):
+            raise unittest.SkipTest(f"no built program folder {source!r}")
+        _wait_for_finished_build(source)
         self.scratch = tempfile.mkdtemp(prefix="mingtu-e2e-program.")
         self.folder = os.path.join(self.scratch, "program")
         shutil.copytree(source, self.folder, symlinks=True)
@@ -510,6 +511,29 @@ class Program:
                 break
         self.log.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def _wait_for_finished_build(folder, timeout=600):
+    """Waits while a build is still writing the program or its bank: a copy taken halfway
+    would not start, or would start with half a bank."""
+    files = [os.path.join(folder, "mingtu"), os.path.join(folder, "Data", "med.mdb")]
+
+    def snapshot():
+        if not all(os.path.isfile(f) for f in files) or not os.access(files[0], os.X_OK):
+            return None
+        return [(os.stat(f).st_size, os.stat(f).st_mtime) for f in files]
+
+    deadline = time.monotonic() + timeout
+    previous = None
+    while time.monotonic() < deadline:
+        current = snapshot()
+        if current is not None and current == previous and all(
+                time.time() - mtime > 5 for _, mtime in current):
+            return
+        previous = current
+        time.sleep(1)
+    raise AssertionError(f"the program in {folder} was not complete and still within "
+                         f"{timeout} s: {files}")
 
 
 def _alive(pid):
