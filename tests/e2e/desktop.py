@@ -348,18 +348,24 @@ class Accessibility:
         return None
 
     def button(self, window_title, name):
-        window = self.window(window_title)
-        if window is None:
-            return None
-        return self.find(window, pyatspi.ROLE_PUSH_BUTTON, name)
+        # Notices carry the main window's title: look through every window of that title.
+        for window in self.windows():
+            if window.name == window_title:
+                button = self.find(window, pyatspi.ROLE_PUSH_BUTTON, name)
+                if button is not None:
+                    return button
+        return None
 
-    def web_view(self, window):
+    def web_view(self, window_title):
         """The browser view inside a window: the container of its web document."""
-        for acc in descendants(window):
-            for i in range(acc.childCount):
-                child = acc.getChildAtIndex(i)
-                if child is not None and child.getRole() == pyatspi.ROLE_DOCUMENT_WEB:
-                    return acc
+        for window in self.windows():
+            if window.name != window_title:
+                continue
+            for acc in descendants(window):
+                for i in range(acc.childCount):
+                    child = acc.getChildAtIndex(i)
+                    if child is not None and child.getRole() == pyatspi.ROLE_DOCUMENT_WEB:
+                        return acc
         return None
 
 
@@ -557,10 +563,24 @@ class DesktopTest(unittest.TestCase):
         self.addCleanup(self.program.stop)
         self.a11y = self.program.accessibility
         self.problems = []
-        self.main_window = self.wait_window(MAIN_TITLE, 90)
+        # The main window, by its id: the program's notices carry the same title.
+        self.main = self.wait_window(MAIN_TITLE, 90).id
         # The toolbar is on the accessibility bus once the main window has been built.
         self.wait(lambda: self.a11y.button(MAIN_TITLE, "人机对话"), 60,
                   "the main window's toolbar (button 人机对话) on the accessibility bus")
+        # While the first chapter page is being built the commands ignore clicks, so a user
+        # waits for the questions to appear and for the window to hold still.
+        self.wait(lambda: self.program.pages.find(
+            "document.querySelector('input[name=corvalectfk]') != null"), 90,
+            "the main window's first chapter page with its questions")
+        seen = []
+
+        def still():
+            w = self.desktop.window(self.main)
+            seen.append(None if w is None else (w.x, w.y, w.width, w.height))
+            return len(seen) >= 4 and seen[-1] is not None and len(set(seen[-4:])) == 1
+
+        self.wait(still, 30, "the main window holding still")
 
     def describe(self):
         text = self.desktop.describe()
@@ -611,21 +631,26 @@ class DesktopTest(unittest.TestCase):
         x, y = centre(button)
         self.desktop.click(x, y)
 
-    def is_top(self, title):
+    # Windows are named by their title or, where titles repeat (a notice carries the main
+    # window's title), by their X window id.
+
+    @staticmethod
+    def _matches(window, which):
+        return window.id == which if isinstance(which, int) else window.title == which
+
+    def is_top(self, which):
         top = self.desktop.top()
-        return top is not None and top.title == title
+        return top is not None and self._matches(top, which)
 
     def is_above(self, upper, lower):
-        """True when the window titled upper is stacked above the one titled lower (a lower
-        one that is not mapped counts as below)."""
-        titles = self.desktop.titles()
-        if upper not in titles:
+        """True when window upper is stacked above every window lower (a lower one that is
+        not mapped counts as below)."""
+        windows = self.desktop.stacking()
+        uppers = [i for i, w in enumerate(windows) if self._matches(w, upper)]
+        if not uppers:
             return False
-        if lower not in titles:
-            return True
-        top_index = len(titles) - 1 - titles[::-1].index(upper)
-        return all(i < top_index for i, t in enumerate(titles) if t == lower)
+        return all(i < uppers[-1] for i, w in enumerate(windows) if self._matches(w, lower))
 
-    def is_active(self, title):
+    def is_active(self, which):
         active = self.desktop.active()
-        return active is not None and active.title == title
+        return active is not None and self._matches(active, which)

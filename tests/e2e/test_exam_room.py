@@ -126,9 +126,9 @@ class ExamRoomTest(DesktopTest):
         self.expect_soon(lambda: self.desktop.find(LOGIN) is None and
                          self.desktop.find(CONFIRM) is None, 10,
                          f'the entry screens "{LOGIN}" and "{CONFIRM}" closed with the exam room')
-        self.expect_soon(lambda: self.is_top(MAIN_TITLE), 10,
+        self.expect_soon(lambda: self.is_top(self.main), 10,
                          f'the main window "{MAIN_TITLE}" on top after the exam room closed')
-        self.expect_soon(lambda: self.is_active(MAIN_TITLE), 10,
+        self.expect_soon(lambda: self.is_active(self.main), 10,
                          f'the main window "{MAIN_TITLE}" active after the exam room closed')
         shot = self.desktop.screenshot("main-window-after-exam-room")
         print(f"\n  screenshot: {shot}", flush=True)

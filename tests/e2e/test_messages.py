@@ -27,11 +27,6 @@ class MessagesTest(DesktopTest):
                 return window, xwin
         return None
 
-    def stacked_above(self, upper, lower):
-        """True when X window upper is stacked above X window lower."""
-        ids = [w.id for w in self.desktop.stacking()]
-        return upper.id in ids and lower.id in ids and ids.index(upper.id) > ids.index(lower.id)
-
     def click_page_element(self, window_title, selector):
         """A real click on an element of a window's page; returns the element's onclick text."""
         found = self.wait(lambda: self.program.pages.find(
@@ -53,7 +48,7 @@ class MessagesTest(DesktopTest):
 
         left, top, width, height, onclick = self.wait(settled, 10,
                                                       f"{selector} scrolled into view")
-        view = self.wait(lambda: self.a11y.web_view(self.a11y.window(window_title)), 10,
+        view = self.wait(lambda: self.a11y.web_view(window_title), 10,
                          f'the browser view of "{window_title}" on the accessibility bus')
         vx, vy, _, _ = extents(view)
         self.desktop.click(int(vx + left + width / 2), int(vy + top + height / 2))
@@ -64,8 +59,8 @@ class MessagesTest(DesktopTest):
         question = re.search(r"ctfk(\d+)", onclick or "")
         self.assertIsNotNone(question, f"an error report button names its question: {onclick}")
 
-        form = self.wait_window(FEEDBACK, 30)
-        self.expect_soon(lambda: self.is_above(FEEDBACK, MAIN_TITLE), 5,
+        self.wait_window(FEEDBACK, 30)
+        self.expect_soon(lambda: self.is_above(FEEDBACK, self.main), 5,
                          f'the feedback window "{FEEDBACK}" above the main window')
         window = self.wait(lambda: self.a11y.window(FEEDBACK), 10,
                            f'the feedback window "{FEEDBACK}" on the accessibility bus')
@@ -85,13 +80,12 @@ class MessagesTest(DesktopTest):
         self.click_button(FEEDBACK, "确 定")
         message, xmessage = self.wait(lambda: self.message_window("反馈失败！"), 60,
                                       'the message "反馈失败！"')
-        form = self.desktop.find(FEEDBACK)
-        main = self.desktop.find(MAIN_TITLE)
-        self.expect_soon(lambda: self.desktop.top() and self.desktop.top().id == xmessage.id, 5,
+        self.expect_soon(lambda: self.is_top(xmessage.id), 5,
                          'the message "反馈失败！" is the top window')
-        self.check(form is not None and self.stacked_above(xmessage, form),
+        self.check(self.desktop.find(FEEDBACK) is not None and
+                   self.is_above(xmessage.id, FEEDBACK),
                    f'the message "反馈失败！" ({xmessage!r}) above the feedback window')
-        self.check(form is not None and main is not None and self.stacked_above(form, main),
+        self.check(self.is_above(FEEDBACK, self.main),
                    "the feedback window above the main window while the message is up")
         self.check(message.name == MAIN_TITLE and xmessage.title == MAIN_TITLE,
                    f'the notice captioned "{MAIN_TITLE}"; its caption on the accessibility '
@@ -106,7 +100,7 @@ class MessagesTest(DesktopTest):
         form = self.desktop.find(FEEDBACK)
         self.assertIsNotNone(form, f"the feedback window stays open after the failure\n"
                              f"{self.describe()}")
-        self.expect_soon(lambda: self.is_above(FEEDBACK, MAIN_TITLE), 5,
+        self.expect_soon(lambda: self.is_above(FEEDBACK, self.main), 5,
                          f'the feedback window "{FEEDBACK}" still above the main window')
         self.check(remark.queryText().getText(0, -1) == REMARK,
                    f'the remark still reads "{REMARK}"')
@@ -121,8 +115,10 @@ class MessagesTest(DesktopTest):
         self.check(message.name == MAIN_TITLE and xmessage.title == MAIN_TITLE,
                    f'the notice captioned "{MAIN_TITLE}"; its caption on the accessibility '
                    f'bus is "{message.name}", its window title "{xmessage.title}"')
-        self.expect_soon(lambda: self.desktop.top() and self.desktop.top().id == xmessage.id, 5,
+        self.expect_soon(lambda: self.is_top(xmessage.id), 5,
                          'the notice "您没有收藏试题！" is the top window')
+        self.check(self.is_above(xmessage.id, self.main),
+                   'the notice "您没有收藏试题！" above the main window')
         self.desktop.key("Return")
         self.wait(lambda: self.a11y.window_with_text("您没有收藏试题！") is None, 15,
                   'the notice "您没有收藏试题！" closed by Enter')
