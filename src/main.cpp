@@ -29,8 +29,11 @@ int main(int argc, char** argv) {
     prompts.setParent(&window);
 
     // The other windows, created once and reused.
-    ConfirmScreen confirm(bank, prompts, &window);
-    LoginScreen login(confirm, &window);
+    // The entry screens form a chain of owners: main window, log-in, confirmation, and the
+    // exam room the confirmation opens, each kept above the one before.
+    LoginScreen login(&window);
+    ConfirmScreen confirm(bank, prompts, &login);
+    login.setConfirmScreen(&confirm);
     ParameterWindow parameters(bank, prompts, &window);
     window.setExamEntry(&parameters, &login);
     OdbcFeedbackSender feedbackSender(ServiceAddresses::feedbackServer());

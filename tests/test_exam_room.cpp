@@ -5,6 +5,7 @@
 #include "app/ProgramFolder.h"
 #include "app/ScriptedPrompts.h"
 #include "bank/Bank.h"
+#include "bank/BankError.h"
 #include "examroom/AnswerGrid.h"
 #include "examroom/ConfirmScreen.h"
 #include "examroom/ExamPaper.h"
@@ -16,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +165,14 @@ private slots:
         window.store();
         QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("请仔细看下边的温馨提示，谢谢！")});
         QCOMPARE(window.field(1)->text(), QStringLiteral("2"));  // reloaded
+        // Tab goes on to the next field; Ctrl+A selects; only digits are typed.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.field(0)->setFocus();
+        QTest::keyClick(window.field(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.field(1));
+        QTest::keyClick(window.field(1), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(window.field(1)->selectedText(), QStringLiteral("2"));
         // Only digits reach a field.
         window.field(2)->clear();
         window.field(2)->setFocus();
@@ -304,14 +314,64 @@ private slots:
         QCOMPARE(cellColour("a5"), QStringLiteral("blue"));
     }
 
+    // The keys a candidate uses in the room, and the window it takes.
+    void keysAndWindow() {
+        m_room = openRoom();
+        QTRY_VERIFY(m_room->paperReady());
+        const QScreen* screen = m_room->screen();
+        QCOMPARE(m_room->frameGeometry(), screen->availableGeometry());
+        m_room->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_room.get()));
+        auto* view = m_room->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
+
+        // Esc ends nothing: the exam goes on.
+        view->setFocus();
+        QTest::keyClick(m_room.get(), Qt::Key_Escape);
+        QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, Qt::Key_Escape);
+        QVERIFY(m_room->isVisible());
+        QVERIFY(!m_room->handedIn());
+
+        // b, then Enter on 下一题: B stored for entry 1, entry 2 on display.
+        view->setFocus();
+        key('b');
+        QTRY_COMPARE(m_room->focusWidget(), m_room->nextButton());
+        QTest::keyClick(m_room->nextButton(), Qt::Key_Return);
+        QCOMPARE(tjda("1"), QStringLiteral("B"));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
+
+        // A letter pressed while a move loads its page answers the entry then on display.
+        view->setFocus();
+        QTimer::singleShot(0, this, [this] { key('c'); });
+        m_room->move(ExamRoomWindow::Target::Next);
+        QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
+        QTRY_COMPARE(js("document.getElementById('9').checked"), QStringLiteral("true"));
+
+        // The paper counts as handed in only once it is graded.
+        m_bank->exec(QStringLiteral("alter table question rename to question_away"));
+        bool failed = false;
+        try {
+            m_room->handIn();
+        } catch (const BankError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(!m_room->handedIn());
+        m_bank->exec(QStringLiteral("alter table question_away rename to question"));
+        m_prompts->clear();
+        m_room->handIn();
+        QVERIFY(m_room->handedIn());
+        QVERIFY(m_prompts->texts().isEmpty());  // not "您已经交卷，不能重复交卷！"
+    }
+
     // 人机对话 → parameters → 进 入 → log-in → 登陆考场 → confirmation → 开始考试 → exam room;
     // closing the exam room returns to the main window with the entry screens gone.
     void entryChain() {
         Bank mainBank(QStringLiteral("main"));
         ScriptedPrompts prompts;
         MainWindow window(mainBank, prompts);
-        ConfirmScreen confirm(mainBank, prompts, &window);
-        LoginScreen login(confirm, &window);
+        LoginScreen login(&window);
+        ConfirmScreen confirm(mainBank, prompts, &login);
+        login.setConfirmScreen(&confirm);
         ParameterWindow parameters(mainBank, prompts, &window);
         window.setExamEntry(&parameters, &login);
         ExamRoomWindow::Settings settings;

@@ -161,6 +161,7 @@ private slots:
     void favouritesView() {
         m_window->button(QStringLiteral("NewImage1"))->click();
         QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("您没有收藏试题！")});
+        QCOMPARE(m_prompts->shown().first().caption, QStringLiteral("明途题苑"));
         QCOMPARE(label("Label3"), QStringLiteral("习 题 集"));
         QCOMPARE(m_window->pagesBuilt(), 1);
 
@@ -334,6 +335,58 @@ private slots:
         QVERIFY(!m_window->fullScreenFlag());
         m_window->button(QStringLiteral("NewImage18"))->click();
         QTRY_VERIFY(!m_window->isMaximized());
+    }
+
+    // A view whose node at position 2 is no chapter builds no page and shows an empty one:
+    // nothing of the previous view can be graded under the new view's name.
+    void aViewWithoutAPageShowsNone() {
+        // The only favourite sits in a second section: position 2 is that section.
+        m_bank->exec(QStringLiteral(
+            "insert into tree (id, parentid, code, nodename) values (5, 1, 2, '第二单元')"));
+        m_bank->exec(QStringLiteral("update tree set parentid=5 where id=4"));
+        m_bank->exec(QStringLiteral("update question set scbt='1' where id=4"));
+        const int built = m_window->pagesBuilt();
+        m_window->button(QStringLiteral("NewImage1"))->click();
+        QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
+        QCOMPARE(m_window->pagesBuilt(), built);
+        QVERIFY(m_window->currentChapterId().isEmpty());
+        QCOMPARE(js("document.body.innerText.trim()"), QString());
+        m_prompts->clear();
+        m_window->button(QStringLiteral("NewImage12"))->click();  // 提交试卷: nothing to grade
+        QVERIFY(m_prompts->shown().isEmpty());
+        QCOMPARE(flag("ct", 1), QString());
+    }
+
+    void keysAndTitleBar() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        // Return on a chapter opens it as a click does.
+        m_window->tree()->setFocus();
+        m_window->tree()->setCurrentItem(m_window->tree()->topLevelItem(0)->child(0)->child(1));
+        const int built = m_window->pagesBuilt();
+        QTest::keyClick(m_window->tree(), Qt::Key_Return);
+        QTRY_COMPARE(m_window->pagesBuilt(), built + 1);
+        QCOMPARE(m_window->currentChapterId(), QStringLiteral("4"));
+
+        // Esc leaves full screen.
+        m_window->button(QStringLiteral("NewImage17"))->click();
+        QVERIFY(m_window->inFullScreen());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!m_window->inFullScreen());
+        QVERIFY(m_window->tree()->isVisible());
+        QTRY_VERIFY(!m_window->isMaximized());
+
+        // Maximised, the logo moves right by what the window grew.
+        const int before = m_window->width();
+        m_window->toggleMaximized();
+        QTRY_VERIFY(m_window->isMaximized());
+        auto* logo = m_window->findChild<QLabel*>(QStringLiteral("logo"));
+        QVERIFY(logo);
+        QTRY_COMPARE(logo->x(), m_window->width() - before - 10);
+
+        // The title text is part of the bar: the mouse goes through it to the bar.
+        QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("Label4"))
+                    ->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
     void exitAsksFirst() {

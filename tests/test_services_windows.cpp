@@ -1,3 +1,4 @@
+#include "PlannedHttpServer.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/DesktopLauncher.h"
@@ -7,6 +8,7 @@
 #include "app/ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "services/BankCopyWindow.h"
+#include "services/UpdateCheck.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -147,7 +150,81 @@ private slots:
         QCOMPARE(m_window->tree()->topLevelItem(0)->text(0), QStringLiteral("备份的篇"));
     }
 
-    void manualUpdateCheck() {
+    // The start-up check and then the manual check, against a real server on loopback.
+    void updateChecks_data() {
+        QTest::addColumn<QByteArray>("tmpIni");            // before the start; empty: no file
+        QTest::addColumn<QList<QByteArray>>("responses");  // one per download, in order
+        QTest::addColumn<bool>("offeredAtStart");
+        QTest::addColumn<QString>("manual");  // what the manual check says
+        QTest::addColumn<int>("requests");    // a manual check downloads only without a date
+        const auto date = [](const QByteArray& value) {
+            return PlannedHttpServer::answer("200 OK", "[File1]\r\nDate=" + value + "\r\n");
+        };
+        const QByteArray html = PlannedHttpServer::answer("200 OK", "<html>维护中</html>");
+        const QByteArray notFound = PlannedHttpServer::answer("404 Not Found", "");
+        const QString offer = QStringLiteral("软件需要更新");
+        const QString current = QStringLiteral("已经是最新版本");
+        const QString offline = QStringLiteral("请检查网络连接");
+        QTest::newRow("no tmp.ini, every download fails")
+            << QByteArray() << QList<QByteArray>{notFound, notFound} << false << offline << 2;
+        QTest::newRow("an HTML page")
+            << QByteArray() << QList<QByteArray>{html, html} << false << offline << 2;
+        QTest::newRow("the manual check's own download finds a newer date")
+            << QByteArray() << QList<QByteArray>{notFound, date("2011-10-12")} << false << offer
+            << 2;
+        QTest::newRow("quoted newer")
+            << QByteArray() << QList<QByteArray>{date("\"2011-10-12\"")} << true << offer << 1;
+        QTest::newRow("newer") << QByteArray() << QList<QByteArray>{date("2011-10-12")} << true
+                               << offer << 1;
+        QTest::newRow("equal") << QByteArray() << QList<QByteArray>{date("2011-10-11")} << false
+                               << current << 1;
+        QTest::newRow("older") << QByteArray() << QList<QByteArray>{date("2011-10-10")} << false
+                               << current << 1;
+        QTest::newRow("download fails, the last date read is current")
+            << QByteArray("[File1]\nDate=2011-10-11\n") << QList<QByteArray>{notFound} << false
+            << current << 1;
+    }
+    void updateChecks() {
+        QFETCH(QByteArray, tmpIni);
+        QFETCH(QList<QByteArray>, responses);
+        QFETCH(bool, offeredAtStart);
+        QFETCH(QString, manual);
+        QFETCH(int, requests);
+        const auto write = [&](const char* name, const QByteArray& content) {
+            QFile f(m_dir->filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        write("predate.ini", "[File1]\nDate=2011-10-11\n");
+        if (!tmpIni.isEmpty())
+            write("tmp.ini", tmpIni);
+        PlannedHttpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.responses = responses;
+        const QByteArray before = qgetenv("MINGTU_UPDATE_SERVER");
+        qputenv("MINGTU_UPDATE_SERVER", "127.0.0.1:" + QByteArray::number(server.serverPort()));
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow window(bank, prompts);
+        qputenv("MINGTU_UPDATE_SERVER", before);
+        window.setConnectivityTest([] { return true; });
+        auto* check = window.findChild<UpdateCheck*>();
+        QVERIFY(check);
+        QSignalSpy downloads(check, &UpdateCheck::downloaded);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.size(), 1, 10000);
+        QCOMPARE(prompts.texts().contains(QStringLiteral("软件需要更新")), offeredAtStart);
+
+        prompts.clear();
+        window.button(QStringLiteral("rjsj"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown().isEmpty(), 10000);
+        QCOMPARE(prompts.texts(), QStringList{manual});
+        if (manual == QLatin1String("软件需要更新"))
+            QCOMPARE(prompts.shown().last().caption, QStringLiteral("信息"));
+        QCOMPARE(server.requests.size(), requests);
+    }
+
+    void manualUpdateCheckOfflineAndUpdater() {
         QFile app(m_dir->filePath(QStringLiteral("app_upd")));
         QVERIFY(app.open(QIODevice::WriteOnly));
         app.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
@@ -159,18 +236,13 @@ private slots:
             f.write(content);
         };
         write("predate.ini", "[File1]\nDate=2011-10-11\n");
-        write("tmp.ini", "[File1]\nDate=2011-10-11\n");
+        write("tmp.ini", "[File1]\nDate=2011-10-12\n");
 
         m_window->setConnectivityTest([] { return false; });
         m_window->button(QStringLiteral("rjsj"))->click();
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("请检查网络连接"));
 
         m_window->setConnectivityTest([] { return true; });
-        m_window->button(QStringLiteral("rjsj"))->click();
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("已经是最新版本"));
-        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("started"))));
-
-        write("tmp.ini", "[File1]\nDate=2011-10-12\n");
         m_window->button(QStringLiteral("rjsj"))->click();
         QCOMPARE(m_prompts->shown().last().caption, QStringLiteral("信息"));
         QCOMPARE(m_prompts->shown().last().text, QStringLiteral("软件需要更新"));

@@ -1,43 +1,13 @@
+#include "PlannedHttpServer.h"
 #include "app/ProgramFolder.h"
 #include "services/UpdateCheck.h"
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// A real HTTP server on loopback that answers every request with one planned response and
-// remembers the request it got.
-class PlannedHttpServer : public QTcpServer {
-public:
-    QByteArray response;
-    QByteArray lastRequest;
-
-    PlannedHttpServer() {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    lastRequest += socket->readAll();
-                    if (!lastRequest.contains("\r\n\r\n"))
-                        return;
-                    socket->write(response);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    static QByteArray answer(const QByteArray& status, const QByteArray& body,
-                             const QByteArray& extra = {}) {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" +
-               body;
-    }
-};
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -73,36 +43,67 @@ private slots:
         QCOMPARE(UpdateCheck::isNewer(published, installed), newer);
     }
 
-    void readsTheDateOrToday_data() {
+    void readsTheDate_data() {
         QTest::addColumn<QByteArray>("content");  // empty: no file
-        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("date");        // empty: no date
         QTest::newRow("plain") << QByteArray("[File1]\r\nDate=2011-10-12\r\n") << "2011-10-12";
         QTest::newRow("other case and blanks")
             << QByteArray("[file1]\ndate = 2011-10-13 \n") << "2011-10-13";
+        QTest::newRow("quoted") << QByteArray("[File1]\nDate=\"2011-10-14\"\n") << "2011-10-14";
+        QTest::newRow("a quote inside stays")
+            << QByteArray("[File1]\nDate=2011\"10\n") << "2011\"10";
+        QTest::newRow("empty value") << QByteArray("[File1]\nDate=\n") << "";
         QTest::newRow("key of another section")
-            << QByteArray("[File2]\nDate=2011-01-01\n[File1]\nName=x\n") << "2026-12-12";
-        QTest::newRow("an HTML page")
-            << QByteArray("<html><body>Not found</body></html>") << "2026-12-12";
-        QTest::newRow("no file") << QByteArray() << "2026-12-12";
+            << QByteArray("[File2]\nDate=2011-01-01\n[File1]\nName=x\n") << "";
+        QTest::newRow("an HTML page") << QByteArray("<html><body>Not found</body></html>") << "";
+        QTest::newRow("no file") << QByteArray() << "";
     }
-    void readsTheDateOrToday() {
+    void readsTheDate() {
         QFETCH(QByteArray, content);
         QFETCH(QString, date);
         const QString path = m_dir->filePath(QStringLiteral("tmp.ini"));
         if (!content.isEmpty())
             writeFile(path, content);
-        QCOMPARE(UpdateCheck::readDate(path, QStringLiteral("2026-12-12")), date);
+        QCOMPARE(UpdateCheck::readDate(path).value_or(QString()), date);
     }
 
-    void updateNeededFromTheProgramFolder() {
-        const QDate today(2026, 12, 12);
-        writeFile(m_dir->filePath(QStringLiteral("predate.ini")), "[File1]\nDate=2026-12-01\n");
-        QVERIFY(UpdateCheck::updateNeeded(today));  // no tmp.ini yet: today against the past
-        writeFile(m_dir->filePath(QStringLiteral("tmp.ini")), "[File1]\nDate=2026-12-01\n");
-        QVERIFY(!UpdateCheck::updateNeeded(today));
-        writeFile(m_dir->filePath(QStringLiteral("TMP.INI")), "[File1]\nDate=2026-12-02\n");
-        QFile::remove(m_dir->filePath(QStringLiteral("tmp.ini")));
-        QVERIFY(UpdateCheck::updateNeeded(today));  // found whatever its letter case
+    void verdictOfTheProgramFolder_data() {
+        QTest::addColumn<QByteArray>("published");  // tmp.ini; empty: no file
+        QTest::addColumn<QByteArray>("installed");  // predate.ini; empty: no file
+        QTest::addColumn<int>("verdict");
+        const int none = int(UpdateCheck::Verdict::NoPublishedDate);
+        const int current = int(UpdateCheck::Verdict::Current);
+        const int newer = int(UpdateCheck::Verdict::Newer);
+        QTest::newRow("no tmp.ini")
+            << QByteArray() << QByteArray("[File1]\nDate=2011-10-11\n") << none;
+        QTest::newRow("an HTML page") << QByteArray("<html>maintenance</html>")
+                                      << QByteArray("[File1]\nDate=2011-10-11\n") << none;
+        QTest::newRow("newer") << QByteArray("[File1]\nDate=2011-10-12\n")
+                               << QByteArray("[File1]\nDate=2011-10-11\n") << newer;
+        QTest::newRow("quoted newer") << QByteArray("[File1]\nDate=\"2011-10-12\"\n")
+                                      << QByteArray("[File1]\nDate=2011-10-11\n") << newer;
+        QTest::newRow("equal") << QByteArray("[File1]\nDate=2011-10-11\n")
+                               << QByteArray("[File1]\nDate=2011-10-11\n") << current;
+        QTest::newRow("older") << QByteArray("[File1]\nDate=2011-10-10\n")
+                               << QByteArray("[File1]\nDate=2011-10-11\n") << current;
+        QTest::newRow("no installed date counts as today")
+            << QByteArray("[File1]\nDate=2026-12-13\n") << QByteArray() << newer;
+        QTest::newRow("TMP.INI in another letter case")
+            << QByteArray("[File1]\nDate=2011-10-12\n") << QByteArray("[File1]\nDate=2011-10-11\n")
+            << newer;
+    }
+    void verdictOfTheProgramFolder() {
+        QFETCH(QByteArray, published);
+        QFETCH(QByteArray, installed);
+        QFETCH(int, verdict);
+        const bool upper = QByteArray(QTest::currentDataTag()).startsWith("TMP");
+        if (!published.isEmpty())
+            writeFile(
+                m_dir->filePath(upper ? QStringLiteral("TMP.INI") : QStringLiteral("tmp.ini")),
+                published);
+        if (!installed.isEmpty())
+            writeFile(m_dir->filePath(QStringLiteral("predate.ini")), installed);
+        QCOMPARE(int(UpdateCheck::verdict(QDate(2026, 12, 12))), verdict);
     }
 
     void downloadsFromARealServer_data() {
@@ -116,7 +117,7 @@ private slots:
             << PlannedHttpServer::answer("404 Not Found", "[File1]\nDate=2031-01-01\n") << false
             << "old";
         QTest::newRow("an HTML page")
-            << PlannedHttpServer::answer("200 OK", "<html>maintenance</html>") << true << "today";
+            << PlannedHttpServer::answer("200 OK", "<html>maintenance</html>") << true << "none";
         QTest::newRow("a redirect")
             << PlannedHttpServer::answer("302 Found", "", "Location: http://127.0.0.1:9/\r\n")
             << false << "old";
@@ -129,7 +130,7 @@ private slots:
         writeFile(m_dir->filePath(QStringLiteral("tmp.ini")), "[File1]\nDate=old\n");
         PlannedHttpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        server.response = response;
+        server.responses = {response};
         const quint16 port = server.serverPort();
         if (response.isEmpty())
             server.close();
@@ -141,14 +142,15 @@ private slots:
         check.download(5000);
         QVERIFY(done.wait(8000));
         QCOMPARE(done.first().first().toBool(), ok);
-        const QString date = UpdateCheck::readDate(m_dir->filePath(QStringLiteral("tmp.ini")),
-                                                   QStringLiteral("today"));
+        const QString date =
+            UpdateCheck::readDate(m_dir->filePath(QStringLiteral("tmp.ini"))).value_or("none");
         QCOMPARE(date, tmpDate);
         if (!response.isEmpty()) {
-            QVERIFY(server.lastRequest.startsWith("GET /dededer/nkzz/Predate.ini HTTP/1.1\r\n"));
-            QVERIFY(server.lastRequest.contains(
-                "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
-            QVERIFY(server.lastRequest.contains("Accept: text/html, */*\r\n"));
+            QCOMPARE(server.requests.size(), 1);
+            const QByteArray request = server.requests.first();
+            QVERIFY(request.startsWith("GET /dededer/nkzz/Predate.ini HTTP/1.1\r\n"));
+            QVERIFY(request.contains("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
+            QVERIFY(request.contains("Accept: text/html, */*\r\n"));
         }
     }
 

@@ -32,9 +32,11 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
@@ -92,7 +94,7 @@ void fill(QWidget* child) {
 MainWindow::MainWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bank(bank), m_prompts(prompts) {
     setObjectName(QStringLiteral("TForm10"));
-    setWindowTitle(QStringLiteral("明途题苑"));
+    setWindowTitle(Prompts::applicationTitle());
     buildLayout();
     creationStep();
 }
@@ -135,6 +137,14 @@ void MainWindow::buildLayout() {
     outer->addWidget(client, 1);
 
     reportMissingPictures();
+
+    // Esc leaves full screen wherever the focus is, the page included.
+    auto* leaveFullScreen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leaveFullScreen->setContext(Qt::WindowShortcut);
+    connect(leaveFullScreen, &QShortcut::activated, this, [this] {
+        if (m_inFullScreen)
+            setFullScreen(false);
+    });
 }
 
 PictureButton* MainWindow::addButton(QWidget* parent, const QString& objectName,
@@ -173,6 +183,9 @@ QWidget* MainWindow::buildTitleBar() {
     m_titleLabel->move(15, 5);
     m_titleLabel->setFixedHeight(kTitleHeight - 5);
     m_titleLabel->setMinimumWidth(400);
+    // The title is part of the bar: pressing on it moves the window, a double click on it
+    // maximises, as anywhere else on the bar.
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Error reports name this subject; nothing shows or changes it.
     m_label2 = new QLabel(QStringLiteral("职业病"), m_titleBar);
     m_label2->setObjectName(QStringLiteral("Label2"));
@@ -253,12 +266,11 @@ QWidget* MainWindow::buildCommandBar() {
             &MainWindow::manualUpdateCheck);
     connect(button(QStringLiteral("sybz")), &QAbstractButton::clicked, this, &MainWindow::openHelp);
     connect(button(QStringLiteral("zxkf")), &QAbstractButton::clicked, this, [this] {
-        DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost()));
-        update();
+        openWebPage(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost()));
     });
-    connect(button(QStringLiteral("zxsc")), &QAbstractButton::clicked, this, [] {
-        DesktopLauncher::openUrl(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost() +
-                                      QStringLiteral("/gmzx.asp")));
+    connect(button(QStringLiteral("zxsc")), &QAbstractButton::clicked, this, [this] {
+        openWebPage(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost() +
+                         QStringLiteral("/gmzx.asp")));
     });
 
     // The filler: a band with the product logo at its right end, and the logo picture at
@@ -273,6 +285,7 @@ QWidget* MainWindow::buildCommandBar() {
     band->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fill(band);
     m_logo = new QLabel(filler);
+    m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setPixmap(PictureCache::get(QStringLiteral("/tp/logo.png")));
     m_logo->setGeometry(-10, (kCommandHeight - 56) / 2, 206, 56);
     m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -335,6 +348,7 @@ QWidget* MainWindow::buildLeftPanel() {
                        " { background: #00868f; color: white; }"
                        "QTreeWidget::branch { image: none; border-image: none; }"));
     m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);  // Return opens a chapter as a click does
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { treeClick(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
@@ -474,8 +488,12 @@ void MainWindow::creationStep() {
     // The update address is built once, from the subject key read above.
     m_update = new UpdateCheck(ServiceAddresses::updateServer(), m_subjectKey, this);
     connect(m_update, &UpdateCheck::downloaded, this, [this](bool ok) {
-        if (ok && UpdateCheck::updateNeeded(Clock::today()))
+        if (m_manualCheckWaits) {
+            m_manualCheckWaits = false;
+            finishManualUpdateCheck();
+        } else if (ok && UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::Newer) {
             offerUpdate();
+        }
     });
     // The automatic check runs once, as soon as the event loop is idle after start.
     QTimer::singleShot(1, this, &MainWindow::startupUpdateCheck);
@@ -535,7 +553,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // Tree
 
 ViewMode MainWindow::viewMode() const {
-    return viewModeFromCaption(m_panel6->text());
+    return m_viewMode;
 }
 
 QString MainWindow::viewCaption() const {
@@ -637,7 +655,14 @@ void MainWindow::buildChapterPage(int chapterId) {
 
 // What every view switch does before the tree is built anew: the page toolbar and the left
 // panel back in place, the hidden grading button's anchor, and the view's name.
-void MainWindow::prepareViewSwitch(const QString& caption) {
+void MainWindow::prepareViewSwitch(ViewMode mode) {
+    const QString caption = mode == ViewMode::Favourites       ? kFavouritesCaption
+                            : mode == ViewMode::WrongQuestions ? kWrongQuestionsCaption
+                                                               : kExerciseSetCaption;
+    m_viewMode = mode;
+    // Until the new view shows a chapter there is none: nothing of the previous view stays
+    // on screen to be graded under the new view's name.
+    m_currentChapterId.clear();
     showAnswerButtons();
     if (m_anchorX != m_savedAnchorX)
         m_anchorX -= kTreeWidth;
@@ -652,9 +677,16 @@ void MainWindow::exerciseSetSwitch() {
     if (m_busy)
         return;
     m_linkHandled = false;
-    prepareViewSwitch(kExerciseSetCaption);
+    prepareViewSwitch(ViewMode::ExerciseSet);
+    showNewView();
+}
+
+void MainWindow::showNewView() {
+    const int built = m_pagesBuilt;
     showStep();
     activationStep();
+    if (m_pagesBuilt == built && !m_busy)
+        m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
     m_tree->expandAll();
 }
 
@@ -671,11 +703,9 @@ void MainWindow::enterCollectionView(ViewMode mode) {
         return;
     }
     m_pageReady = false;
-    prepareViewSwitch(favourites ? kFavouritesCaption : kWrongQuestionsCaption);
+    prepareViewSwitch(mode);
     CollectionMarks::mark(m_bank, mode);
-    showStep();
-    activationStep();
-    m_tree->expandAll();
+    showNewView();
     m_pageReady = true;
 }
 
@@ -774,12 +804,25 @@ void MainWindow::openHelp() {
         m_helpWindow->setWindowFlag(Qt::Window);
         m_helpWindow->setObjectName(QStringLiteral("helpWindow"));
         m_helpWindow->setWindowTitle(QStringLiteral("使用帮助"));
-        m_helpWindow->resize(900, 640);
+        // The help fits the screen's work area, centred over the main window.
+        const QRect area = screen()->availableGeometry();
+        QRect place(QPoint(), QSize(900, 640).boundedTo(area.size() - QSize(40, 60)));
+        place.moveCenter(frameGeometry().center());
+        place.moveLeft(std::clamp(place.left(), area.left(), area.right() - place.width()));
+        place.moveTop(std::clamp(place.top(), area.top() + 30, area.bottom() - place.height()));
+        m_helpWindow->setGeometry(place);
     }
     m_helpWindow->load(target);
     m_helpWindow->show();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();
+}
+
+void MainWindow::openWebPage(const QUrl& address) {
+    // Without a browser the candidate at least learns where the page is.
+    if (!DesktopLauncher::openUrl(address))
+        m_prompts.notice(QStringLiteral("无法打开浏览器，请在浏览器中输入以下地址：\n") +
+                         address.toString());
 }
 
 void MainWindow::manualUpdateCheck() {
@@ -788,11 +831,30 @@ void MainWindow::manualUpdateCheck() {
         m_prompts.notice(QStringLiteral("请检查网络连接"));
         return;
     }
-    // Compares the release information last downloaded; no new download is made.
-    if (UpdateCheck::updateNeeded(Clock::today()))
-        offerUpdate();
-    else
-        m_prompts.notice(QStringLiteral("已经是最新版本"));
+    // Compares the release information last downloaded. When none was ever read, one
+    // download is tried first: without a published date there is nothing to compare.
+    if (UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::NoPublishedDate) {
+        if (!m_manualCheckWaits) {
+            m_manualCheckWaits = true;
+            m_update->download();
+        }
+        return;
+    }
+    finishManualUpdateCheck();
+}
+
+void MainWindow::finishManualUpdateCheck() {
+    switch (UpdateCheck::verdict(Clock::today())) {
+        case UpdateCheck::Verdict::NoPublishedDate:
+            m_prompts.notice(QStringLiteral("请检查网络连接"));
+            break;
+        case UpdateCheck::Verdict::Newer:
+            offerUpdate();
+            break;
+        case UpdateCheck::Verdict::Current:
+            m_prompts.notice(QStringLiteral("已经是最新版本"));
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -816,6 +878,9 @@ void MainWindow::examEntry() {
         return;
     m_login->exec();
     m_examEntry = false;
+    // The exam room and the entry screens are gone: the candidate is back here.
+    raise();
+    activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -870,13 +935,13 @@ void MainWindow::toggleMaximized() {
         m_anchorX = 488;
         m_logo->move(-10, m_logo->y());
     } else {
-        const int before = width();
+        m_widthBeforeMaximize = width();
         button(QStringLiteral("NewImage8"))->hide();
         button(QStringLiteral("NewImage19"))->show();
-        showMaximized();
         m_maximizedLayout = true;
+        showMaximized();
         m_anchorX = screen()->geometry().width() - 560;
-        m_logo->move(width() - before - 10, m_logo->y());
+        placeLogo();
     }
     placeTitleButtons();
 }
@@ -919,6 +984,7 @@ void MainWindow::changeTextSize(int step) {
 }
 
 void MainWindow::setFullScreen(bool on) {
+    m_inFullScreen = on;
     button(QStringLiteral("NewImage17"))->setVisible(!on);
     button(QStringLiteral("NewImage18"))->setVisible(on);
     m_commandBar->setVisible(!on);
@@ -931,6 +997,18 @@ void MainWindow::setFullScreen(bool on) {
     } else if (!m_fullScreen) {
         toggleMaximized();
     }
+}
+
+void MainWindow::placeLogo() {
+    // Maximised, the logo moves right by what the window grew. A window manager resizes
+    // the window some time after the request, so this runs again when it has.
+    if (m_maximizedLayout)
+        m_logo->move(width() - m_widthBeforeMaximize - 10, m_logo->y());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeLogo();
 }
 
 void MainWindow::confirmExit() {
@@ -964,6 +1042,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             default:
                 break;
+        }
+    }
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            treeClick();
+            return true;
         }
     }
     if (watched && (watched == m_titleBar || watched == m_commandFiller)) {

@@ -71,6 +71,8 @@ public:
     // Opens the help: the compiled help with the desktop's viewer, or else the help pages
     // in a window of the program's own, which every machine can show.
     void openHelp();
+    // Opens a page of the maker's web site in the desktop's browser.
+    void openWebPage(const QUrl& address);
     QWebEngineView* helpWindow() const { return m_helpWindow; }
     void startupUpdateCheck();
     // Tells whether this machine is on a network; replaceable for tests.
@@ -91,6 +93,7 @@ public:
     void setWrongQuestionList(WrongQuestionList* list) { m_wrongList = list; }
 
     ViewMode viewMode() const;
+    bool inFullScreen() const { return m_inFullScreen; }
     QString viewCaption() const;
     const QList<int>& nodeMap() const { return m_nodeMap; }
     QString currentChapterId() const { return m_currentChapterId; }
@@ -109,6 +112,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -117,6 +121,7 @@ private:
     void creationStep();
     void readSubject();
     void offerUpdate();
+    void finishManualUpdateCheck();
     void buildLayout();
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
@@ -127,9 +132,12 @@ private:
                              const QString& pictureBase, const QString& extension, QSize size,
                              bool pressedIsNormal = false);
     void placeTitleButtons();
+    void placeLogo();
     void startMove();
     void showAnswerButtons();
-    void prepareViewSwitch(const QString& caption);
+    void prepareViewSwitch(ViewMode mode);
+    // Shows the new view: tree, first chapter, or an empty page when it has none there.
+    void showNewView();
     void selectPosition(int position);
     void buildChapterPage(int chapterId);
     void reportMissingPictures();
@@ -141,6 +149,7 @@ private:
 
     // State shared by the commands.
     ChapterTree m_chapterTree;
+    ViewMode m_viewMode = ViewMode::ExerciseSet;  // named by the caption panel
     QList<int> m_nodeMap;
     QList<QTreeWidgetItem*> m_items;  // tree items by position
     QString m_currentChapterId;
@@ -152,9 +161,12 @@ private:
     int m_textSizeCounter = 0;
     bool m_fullScreen = false;
     bool m_examEntry = false;
-    bool m_busy = false;  // a page is being built: further commands are ignored
+    bool m_manualCheckWaits = false;  // a manual update check waits for its download
+    bool m_busy = false;              // a page is being built: further commands are ignored
     bool m_shownOnce = false;
     bool m_maximizedLayout = false;
+    int m_widthBeforeMaximize = 0;
+    bool m_inFullScreen = false;
     int m_resultFillDelay = 100;
     int m_shownPosition = -1;  // the tree position of the chapter whose page is on display  // the
                                // title buttons stand where the maximised design has them

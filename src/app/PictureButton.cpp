@@ -2,6 +2,7 @@
 
 #include "PictureCache.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -59,6 +60,18 @@ void PictureButton::mouseMoveEvent(QMouseEvent* event) {
 void PictureButton::leaveEvent(QEvent* event) {
     showPicture(m_pictures.normal);
     QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    // A focused button is pressed with Enter as well as with the space bar, as the
+    // candidates' desktops have always done.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {

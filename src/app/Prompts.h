@@ -11,6 +11,9 @@ public:
 
     virtual ~Prompts() = default;
 
+    // The program's title: the caption of plain notices and of the general error box.
+    static QString applicationTitle() { return QStringLiteral("明途题苑"); }
+
     // A plain notice: the application title as caption and one OK button.
     virtual void notice(const QString& text) = 0;
     // A question with its own caption ("提示", "信息"); true for OK or Yes.

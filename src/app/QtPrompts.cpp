@@ -5,15 +5,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-QString applicationTitle() {
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("明途题苑") : name;
+QWidget* QtPrompts::owner() const {
+    // A message belongs to the window the candidate is working in, so that it comes up
+    // above that window: the top of the chain of modal windows, else the active window.
+    // The main window owns what comes with no window in front (the start-up update offer).
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
 }
-}  // namespace
 
 void QtPrompts::notice(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::NoIcon, Prompts::applicationTitle(), text, QMessageBox::NoButton,
+                    owner());
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -33,7 +38,7 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
         case Icon::None:
             break;
     }
-    QMessageBox box(boxIcon, caption, text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(boxIcon, caption, text, QMessageBox::NoButton, owner());
     if (buttons == Buttons::Ok) {
         box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
         box.exec();
@@ -51,17 +56,17 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
 }
 
 void QtPrompts::error(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::NoButton,
-                    m_parent);
+    QMessageBox box(QMessageBox::Critical, Prompts::applicationTitle(), text, QMessageBox::NoButton,
+                    owner());
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
 }
 
 QString QtPrompts::saveFileName(const QString& caption, const QString& proposed) {
-    return QFileDialog::getSaveFileName(m_parent, caption, proposed, QStringLiteral("所有文件 (*)"),
+    return QFileDialog::getSaveFileName(owner(), caption, proposed, QStringLiteral("所有文件 (*)"),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtPrompts::openFileName(const QString& caption, const QString& folder) {
-    return QFileDialog::getOpenFileName(m_parent, caption, folder, QStringLiteral("所有文件 (*)"));
+    return QFileDialog::getOpenFileName(owner(), caption, folder, QStringLiteral("所有文件 (*)"));
 }

@@ -8,6 +8,7 @@ class QWidget;
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
+    // The owner of messages shown while no window of the program is in front.
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void notice(const QString& text) override;
@@ -17,5 +18,7 @@ public:
     QString openFileName(const QString& caption, const QString& folder) override;
 
 private:
+    QWidget* owner() const;
+
     QWidget* m_parent;
 };

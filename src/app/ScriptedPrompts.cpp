@@ -1,7 +1,7 @@
 #include "ScriptedPrompts.h"
 
 void ScriptedPrompts::notice(const QString& text) {
-    m_shown.append({QStringLiteral("notice"), QString(), text});
+    m_shown.append({QStringLiteral("notice"), applicationTitle(), text});
 }
 
 bool ScriptedPrompts::ask(const QString& caption, const QString& text, Buttons, Icon) {
@@ -10,7 +10,7 @@ bool ScriptedPrompts::ask(const QString& caption, const QString& text, Buttons, 
 }
 
 void ScriptedPrompts::error(const QString& text) {
-    m_shown.append({QStringLiteral("error"), QString(), text});
+    m_shown.append({QStringLiteral("error"), applicationTitle(), text});
 }
 
 QString ScriptedPrompts::saveFileName(const QString& caption, const QString& proposed) {

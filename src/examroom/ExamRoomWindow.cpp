@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,7 +59,7 @@ struct NoticeGuard {
 
 ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings,
                                QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent),
       m_bank(bank),
       m_prompts(prompts),
       m_settings(settings),
@@ -66,13 +67,13 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
       m_paper(bank) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("人机对话"));
-    // A main window of its own (not a dialog) so the window system lets it fill the screen;
-    // only the close box in its title bar.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A dialog of the entry screens, so that the window manager keeps it above them, with
+    // only the close box in its title bar. It fills the screen's work area by itself
+    // (fillScreen): window managers refuse to maximise a window without a maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
     resize(1027, 717);
-    setWindowState(Qt::WindowMaximized);
     buildLayout();
     m_countdown = new QTimer(this);
     m_countdown->setInterval(m_settings.minuteMs);
@@ -119,9 +120,10 @@ void ExamRoomWindow::buildLayout() {
         QColor colour;
         const char* text;
         int x;
-    } legend[] = {{Qt::blue, "已答", 8},
-                  {Qt::red, "在答", 83},
-                  {QApplication::palette().color(QPalette::Button), "未答", 158}};
+        QLabel** label;  // the labels that take the grading meaning at hand-in
+    } legend[] = {{Qt::blue, "已答", 8, &m_legendRight},
+                  {Qt::red, "在答", 83, &m_legendWrong},
+                  {QApplication::palette().color(QPalette::Button), "未答", 158, nullptr}};
     for (const auto& item : legend) {
         auto* swatch = new QFrame(m_gridArea);
         swatch->setGeometry(item.x, 10, 25, 17);
@@ -130,10 +132,8 @@ void ExamRoomWindow::buildLayout() {
         auto* label = new QLabel(QString::fromUtf8(item.text), m_gridArea);
         label->setStyleSheet(QStringLiteral("font-weight: bold;"));
         label->move(item.x + 30, 10);
-        if (item.x == 8)
-            m_legendRight = label;
-        else if (item.x == 83)
-            m_legendWrong = label;
+        if (item.label)
+            *item.label = label;
     }
     scroll->setWidget(m_gridArea);
     scroll->setWidgetResizable(false);
@@ -150,30 +150,26 @@ void ExamRoomWindow::buildLayout() {
     QPalette skyBottom = bottom->palette();
     skyBottom.setColor(QPalette::Window, kSkyBlue);
     bottom->setPalette(skyBottom);
-    const struct {
-        const char* caption;
-        const char* stem;
-        int left;
-    } buttons[] = {{"上一题", "syt", 30},
-                   {"下一题", "xyt", 178},
-                   {"计算器", "jsq", 326},
-                   {"交 卷", "jiaojuan", 474}};
-    for (const auto& b : buttons) {
-        const QString base = QStringLiteral("/tp/") + QLatin1String(b.stem);
+    const auto addButton = [bottom](int number, const char* caption, const char* stem, int left) {
+        const QString base = QStringLiteral("/tp/") + QLatin1String(stem);
         auto* button = new PictureButton(
-            QStringLiteral("examButton%1").arg(m_buttons.size() + 1), QString::fromUtf8(b.caption),
+            QStringLiteral("examButton%1").arg(number), QString::fromUtf8(caption),
             {base + QStringLiteral("-1.bmp"), base + QStringLiteral("-2.bmp"),
              base + QStringLiteral("-3.bmp")},
             {113, 45}, bottom);
-        button->move(b.left, 23);
-        m_buttons.append(button);
-    }
-    m_buttons[1]->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
-    connect(m_buttons[0], &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
-    connect(m_buttons[1], &QAbstractButton::clicked, this, [this] { move(Target::Next); });
-    connect(m_buttons[2], &QAbstractButton::clicked, this,
+        button->move(left, 23);
+        return button;
+    };
+    m_previous = addButton(1, "上一题", "syt", 30);
+    m_next = addButton(2, "下一题", "xyt", 178);
+    m_calculator = addButton(3, "计算器", "jsq", 326);
+    m_handIn = addButton(4, "交 卷", "jiaojuan", 474);
+    m_next->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
+    connect(m_previous, &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
+    connect(m_next, &QAbstractButton::clicked, this, [this] { move(Target::Next); });
+    connect(m_calculator, &QAbstractButton::clicked, this,
             [] { DesktopLauncher::startProgram(QStringLiteral("calc")); });
-    connect(m_buttons[3], &QAbstractButton::clicked, this, &ExamRoomWindow::handIn);
+    connect(m_handIn, &QAbstractButton::clicked, this, &ExamRoomWindow::handIn);
 
     auto* line = new QFrame(bottom);
     line->setFrameShape(QFrame::HLine);
@@ -210,18 +206,14 @@ void ExamRoomWindow::buildLayout() {
 }
 
 PictureButton* ExamRoomWindow::button(const QString& caption) const {
-    for (PictureButton* b : m_buttons)
+    for (PictureButton* b : {m_previous, m_next, m_calculator, m_handIn})
         if (b->caption() == caption)
             return b;
     return nullptr;
 }
 
 QWidget* ExamRoomWindow::nextButton() const {
-    return m_buttons.at(1);
-}
-
-bool ExamRoomWindow::handedIn() const {
-    return m_legendRight->text() == QStringLiteral("答对");
+    return m_next;
 }
 
 QString ExamRoomWindow::minutes() const {
@@ -241,19 +233,60 @@ int ExamRoomWindow::progress() const {
 }
 
 void ExamRoomWindow::showEvent(QShowEvent* event) {
+    if (!m_started)
+        fillScreen();
     QDialog::showEvent(event);
     if (m_started)
         return;
     m_started = true;
-    // Asked once the window is mapped, when the window manager takes the request.
-    QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+    raise();
+    activateWindow();
     m_countdown->start();
     QTimer::singleShot(0, this, &ExamRoomWindow::startOfPaper);
 }
 
+void ExamRoomWindow::fillScreen() {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on)
+        return;
+    // The frame that a window manager draws goes around the window: the window itself
+    // takes the work area less the frame. Before the window manager has framed the
+    // window, and without a window manager, the two geometries are the same.
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect target = on->availableGeometry().marginsRemoved(margins);
+    if (inner != target)
+        setGeometry(target);
+}
+
+bool ExamRoomWindow::event(QEvent* event) {
+    // The window stays where the exam puts it: framed by the window manager, moved or
+    // resized by anyone, it takes the whole work area again.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() &&
+        !isMinimized() && !m_fillQueued) {
+        m_fillQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fillQueued = false;
+            fillScreen();
+        });
+    }
+    return QDialog::event(event);
+}
+
+void ExamRoomWindow::keyPressEvent(QKeyEvent* event) {
+    // The exam ends only by 交 卷 or by the close box, never by a stray Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void ExamRoomWindow::tick() {
-    m_minutes->setText(QString::number(m_minutes->text().toInt() - 1));
-    if (m_minutes->text() == QLatin1String("0"))
+    m_minutes->setText(QString::number(--m_minutesLeft));
+    if (m_minutesLeft == 0)
         m_countdown->stop();  // nothing else happens when the time is up
 }
 
@@ -384,15 +417,29 @@ void ExamRoomWindow::storeCurrent() {
 // Moving
 
 void ExamRoomWindow::move(Target target, const QString& caption) {
-    if (!m_ready)
-        return;
-    if (handedIn()) {
+    if (!m_ready || m_moving)
+        return;  // one move at a time: a click during a move's page load is dropped
+    if (m_handedIn) {
         if (target == Target::Next)
             m_prompts.notice(QStringLiteral("您已经交卷，不能进行\"下一题\"的操作！"));
         else if (target == Target::Previous)
             m_prompts.notice(QStringLiteral("您已经交卷，不能进行\"上一题\"的操作！"));
         return;
     }
+    {
+        const QScopedValueRollback<bool> moving(m_moving, true);
+        moveSteps(target, caption);
+    }
+    // A letter pressed while the move read, stored and loaded its pages answers the entry
+    // that is on display now.
+    if (!m_pendingLetter.isNull()) {
+        const QChar letter = m_pendingLetter;
+        m_pendingLetter = QChar();
+        answerKey(letter);
+    }
+}
+
+void ExamRoomWindow::moveSteps(Target target, const QString& caption) {
     updateProgress(target != Target::Cell);
     storeCurrent();
 
@@ -448,12 +495,24 @@ void ExamRoomWindow::handIn() {
     }
     setKeys(false);
     m_keysStarted = false;
+    m_pendingLetter = QChar();
     m_countdown->stop();
     updateProgress(false);
     storeCurrent();
+    // The paper counts as handed in once it has been graded; a grading that fails leaves
+    // it open, so that the candidate can hand in again.
+    ExamPaper::Grading grading;
+    try {
+        grading = m_paper.grade();
+    } catch (...) {
+        m_keysStarted = true;
+        setKeys(true);
+        m_countdown->start();
+        throw;  // the general error box tells the candidate
+    }
+    m_handedIn = true;
     m_legendRight->setText(QStringLiteral("答对"));
     m_legendWrong->setText(QStringLiteral("答错"));
-    const ExamPaper::Grading grading = m_paper.grade();
     for (const auto& [name, right] : grading.cells) {
         if (QPushButton* cell = m_cells.value(name))
             cell->setStyleSheet(cellStyle(right ? QStringLiteral("blue") : QStringLiteral("red"),
@@ -503,6 +562,12 @@ bool ExamRoomWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ExamRoomWindow::answerKey(QChar letter) {
+    if (!m_keysOn)
+        return;  // a message came up or the paper was handed in since the key
+    if (m_moving) {
+        m_pendingLetter = letter;
+        return;
+    }
     const ExamPaper::Entry entry = m_paper.entry(m_current);
     if (entry.lx == QLatin1String("a1")) {
         const QStringList ids = m_paper.answerElements(entry);
@@ -511,7 +576,7 @@ void ExamRoomWindow::answerKey(QChar letter) {
             if (inputs.value(id).value.trimmed() == QString(letter.toUpper()))
                 m_page->setChecked(id, true);
     }
-    m_buttons[1]->setFocus();
+    m_next->setFocus();
 }
 
 void ExamRoomWindow::closeEvent(QCloseEvent* event) {

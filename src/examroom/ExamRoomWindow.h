@@ -39,8 +39,9 @@ public:
     void gridClick(const QString& caption);
 
     QString currentTid() const { return m_current; }
-    bool handedIn() const;
+    bool handedIn() const { return m_handedIn; }
     bool paperReady() const { return m_ready; }
+    int minutesLeft() const { return m_minutesLeft; }
     QString minutes() const;
     QString answeredText() const;
     QString totalText() const;
@@ -57,14 +58,18 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
+    void fillScreen();
     void startOfPaper();
     void buildGrid(const std::array<int, 4>& counts);
     void showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper = false,
                    bool review = false);
+    void moveSteps(Target target, const QString& caption);
     void updateProgress(bool moveByButton);
     void storeCurrent();
     void paintCell(const QString& tid, const QColor& colour);
@@ -83,6 +88,11 @@ private:
     bool m_started = false;
     bool m_keysStarted = false;
     bool m_keysOn = false;
+    bool m_handedIn = false;  // only once grading has succeeded
+    bool m_moving = false;
+    bool m_fillQueued = false;  // a move is under way: its page is not on screen yet
+    QChar m_pendingLetter;      // a letter pressed during a move, for the entry it shows
+    int m_minutesLeft = 90;
     std::array<bool, 4> m_noticeShown{};
 
     BrowserPage* m_page = nullptr;
@@ -96,5 +106,8 @@ private:
     QLabel* m_total = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_countdown = nullptr;
-    QList<PictureButton*> m_buttons;
+    PictureButton* m_previous = nullptr;
+    PictureButton* m_next = nullptr;
+    PictureButton* m_calculator = nullptr;
+    PictureButton* m_handIn = nullptr;
 };

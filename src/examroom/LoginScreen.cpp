@@ -7,8 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent)
-    : ExamScreen(parent), m_confirm(confirm) {
+LoginScreen::LoginScreen(QWidget* parent) : ExamScreen(parent) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("考生登录"));
     m_title = new QLabel(QStringLiteral("卫生专业技术资格考试"), this);
@@ -34,7 +33,7 @@ LoginScreen::LoginScreen(ConfirmScreen& confirm, QWidget* parent)
     m_status = picture(QStringLiteral("/tp/sjwz.png"));
     // The ticket number is never checked: any text, an empty one included, lets the candidate in.
     connect(m_login, &QPushButton::clicked, this, [this] {
-        if (m_confirm.exec() == QDialog::Accepted)
+        if (m_confirm && m_confirm->exec() == QDialog::Accepted)
             accept();  // the exam room has closed: back to the main window
     });
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);

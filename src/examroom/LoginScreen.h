@@ -11,7 +11,10 @@ class QPushButton;
 class LoginScreen : public ExamScreen {
     Q_OBJECT
 public:
-    LoginScreen(ConfirmScreen& confirm, QWidget* parent = nullptr);
+    explicit LoginScreen(QWidget* parent = nullptr);
+    // The confirmation screen that 登陆考场 opens; it should be a child of this screen, so
+    // that the window manager keeps it, and the exam room it opens, above this one.
+    void setConfirmScreen(ConfirmScreen* confirm) { m_confirm = confirm; }
 
     QLineEdit* ticket() const { return m_ticket; }
     QPushButton* loginButton() const { return m_login; }
@@ -21,7 +24,7 @@ protected:
     void place(int c) override;
 
 private:
-    ConfirmScreen& m_confirm;
+    ConfirmScreen* m_confirm = nullptr;
     QLabel* m_title;
     QLabel* m_panel;
     QLabel* m_ticketLabel;

@@ -104,14 +104,17 @@ void ParameterWindow::store() {
 }
 
 bool ParameterWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Only digits and Backspace are typed into the counts; keys that type nothing (arrows,
-    // Delete) keep working.
+    // Only digits are typed into the counts. Keys that type no character keep working:
+    // Backspace, Delete, the arrows, Tab to the next field, Enter, and the editing
+    // shortcuts with Ctrl.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        const bool printable = !text.isEmpty() && text.at(0).isPrint();
         const bool digit =
             text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
-        if (!text.isEmpty() && !digit && key->key() != Qt::Key_Backspace)
+        if (printable && !digit && !command)
             return true;
     }
     return QDialog::eventFilter(watched, event);

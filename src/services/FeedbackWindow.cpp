@@ -26,7 +26,9 @@ const int kRows[] = {322, 346, 370, 393, 416};
 }  // namespace
 
 FeedbackWindow::FeedbackWindow(Prompts& prompts, FeedbackSender& sender, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+    // A dialog of the main window (not modal), so that the window manager keeps it above
+    // the main window while the candidate writes the report.
+    : QWidget(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_prompts(prompts),
       m_sender(sender) {

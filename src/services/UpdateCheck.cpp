@@ -14,10 +14,10 @@ UpdateCheck::UpdateCheck(const QString& server, const QString& subjectKey, QObje
             QStringLiteral("/Predate.ini")),
       m_network(new QNetworkAccessManager(this)) {}
 
-QString UpdateCheck::readDate(const QString& iniPath, const QString& fallback) {
+std::optional<QString> UpdateCheck::readDate(const QString& iniPath) {
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly))
-        return fallback;
+        return std::nullopt;
     bool inSection = false;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
@@ -28,21 +28,32 @@ QString UpdateCheck::readDate(const QString& iniPath, const QString& fallback) {
             continue;
         }
         const int equals = line.indexOf(QLatin1Char('='));
-        if (inSection && equals > 0 &&
-            line.left(equals).trimmed().compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
-            return line.mid(equals + 1).trimmed();
+        if (!inSection || equals <= 0 ||
+            line.left(equals).trimmed().compare(QLatin1String("Date"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+            value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        if (value.isEmpty())
+            return std::nullopt;
+        return value;
     }
-    return fallback;
+    return std::nullopt;
 }
 
 bool UpdateCheck::isNewer(const QString& published, const QString& installed) {
     return published.toUtf8() > installed.toUtf8();
 }
 
-bool UpdateCheck::updateNeeded(const QDate& today) {
-    const QString fallback = today.toString(QStringLiteral("yyyy-MM-dd"));
-    return isNewer(readDate(ProgramFolder::path(QStringLiteral("tmp.ini")), fallback),
-                   readDate(ProgramFolder::path(QStringLiteral("predate.ini")), fallback));
+UpdateCheck::Verdict UpdateCheck::verdict(const QDate& today) {
+    const std::optional<QString> published =
+        readDate(ProgramFolder::path(QStringLiteral("tmp.ini")));
+    if (!published)
+        return Verdict::NoPublishedDate;
+    const QString installed = readDate(ProgramFolder::path(QStringLiteral("predate.ini")))
+                                  .value_or(today.toString(QStringLiteral("yyyy-MM-dd")));
+    return isNewer(*published, installed) ? Verdict::Newer : Verdict::Current;
 }
 
 void UpdateCheck::download(int timeoutMs) {

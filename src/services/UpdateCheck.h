@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -18,13 +19,23 @@ public:
     // "http://" + server + "/dededer/" + subject key + "/Predate.ini", built once.
     QUrl url() const { return m_url; }
 
-    // Section "File1", key "Date" of an INI file (names compared without regard to case);
-    // `fallback` when the file, the section or the key is missing.
-    static QString readDate(const QString& iniPath, const QString& fallback);
+    // What the files of the program folder say about the published release.
+    enum class Verdict {
+        NoPublishedDate,  // tmp.ini is missing or holds no date: nothing is known
+        Current,
+        Newer,
+    };
+
+    // Section "File1", key "Date" of an INI file, read as the desktop's INI reader does:
+    // names compared without regard to case, blanks and one pair of surrounding quotes
+    // dropped. Nothing when the file, the section or the key is missing or the value empty.
+    static std::optional<QString> readDate(const QString& iniPath);
     // Dates compare as text, byte by byte: "2011-9-30" is later than "2011-10-01".
     static bool isNewer(const QString& published, const QString& installed);
-    // The comparison on the files of the program folder, missing dates counting as today.
-    static bool updateNeeded(const QDate& today);
+    // The published date of tmp.ini against the installed one of predate.ini (today when
+    // the installed copy names none). An update is offered only for a date really read
+    // from the server: an error page or a missing file says nothing about new versions.
+    static Verdict verdict(const QDate& today);
 
     // Downloads the published date into tmp.ini; emits downloaded(true) on success. Any
     // failure (no connection, an error status, a redirect, the time-out, an unwritable

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,13 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&translator);
 
     UpdateWindow window(ReleaseInfo::read(QCoreApplication::applicationDirPath()));
+    // Centred in the screen's work area, whatever the window manager (if any) would do.
+    window.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place = window.rect();
+        place.moveCenter(screen->availableGeometry().center());
+        window.move(place.topLeft());
+    }
     window.show();
     return app.exec();
 }
