@@ -3,14 +3,45 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
+
+namespace {
+// Gives the keyboard focus back to the window a message or dialog belonged to: when it
+// closes, a window manager may pass the focus to any other window of the program.
+void returnFocus(const QPointer<QWidget>& owner) {
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void runModal(QDialog& box) {
+    const QPointer<QWidget> owner = box.parentWidget();
+    box.exec();
+    returnFocus(owner);
+}
+}  // namespace
 
 QWidget* QtPrompts::owner() const {
     // A message belongs to the window the candidate is working in, so that it comes up
-    // above that window: the top of the chain of modal windows, else the active window.
-    // The main window owns what comes with no window in front (the start-up update offer).
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    // above that window: the last window of the chain of modal windows (each owned by the
+    // one before, main window → log-in → confirmation → exam room), else the active
+    // window. The chain is read from the windows themselves: the browser makes Qt recreate
+    // a window's native handle, and its own list of modal windows can lose one on the way.
+    QWidgetList modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            modal << w;
+    for (QWidget* candidate : modal) {
+        const bool ownsAnother = std::any_of(modal.begin(), modal.end(), [&](QWidget* other) {
+            for (QWidget* owner = other->parentWidget(); owner; owner = owner->parentWidget())
+                if (owner == candidate)
+                    return true;
+            return false;
+        });
+        if (!ownsAnother)
+            return candidate;
+    }
     if (QWidget* active = QApplication::activeWindow())
         return active;
     return m_parent;
@@ -20,7 +51,7 @@ void QtPrompts::notice(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, Prompts::applicationTitle(), text, QMessageBox::NoButton,
                     owner());
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    box.exec();
+    runModal(box);
 }
 
 bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons, Icon icon) {
@@ -41,7 +72,7 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
     QMessageBox box(boxIcon, caption, text, QMessageBox::NoButton, owner());
     if (buttons == Buttons::Ok) {
         box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-        box.exec();
+        runModal(box);
         return true;
     }
     const bool okCancel = buttons == Buttons::OkCancel;
@@ -51,7 +82,7 @@ bool QtPrompts::ask(const QString& caption, const QString& text, Buttons buttons
                                         QMessageBox::RejectRole);
     box.setDefaultButton(accept);
     box.setEscapeButton(reject);
-    box.exec();
+    runModal(box);
     return box.clickedButton() == accept;
 }
 
@@ -59,14 +90,22 @@ void QtPrompts::error(const QString& text) {
     QMessageBox box(QMessageBox::Critical, Prompts::applicationTitle(), text, QMessageBox::NoButton,
                     owner());
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    box.exec();
+    runModal(box);
 }
 
 QString QtPrompts::saveFileName(const QString& caption, const QString& proposed) {
-    return QFileDialog::getSaveFileName(owner(), caption, proposed, QStringLiteral("所有文件 (*)"),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QPointer<QWidget> parent = owner();
+    const QString name =
+        QFileDialog::getSaveFileName(parent, caption, proposed, QStringLiteral("所有文件 (*)"),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    returnFocus(parent);
+    return name;
 }
 
 QString QtPrompts::openFileName(const QString& caption, const QString& folder) {
-    return QFileDialog::getOpenFileName(owner(), caption, folder, QStringLiteral("所有文件 (*)"));
+    const QPointer<QWidget> parent = owner();
+    const QString name =
+        QFileDialog::getOpenFileName(parent, caption, folder, QStringLiteral("所有文件 (*)"));
+    returnFocus(parent);
+    return name;
 }

@@ -5,6 +5,10 @@
 DrawingNotice::DrawingNotice(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TForm7"));
+    setWindowTitle(QStringLiteral("智能抽题"));
+    // A notice only: the exam room keeps the keyboard focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFixedSize(685, 97);
     setAutoFillBackground(true);
     QPalette aqua = palette();

@@ -75,6 +75,10 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
     setModal(true);
     resize(1027, 717);
     buildLayout();
+    // The browser's drawing surface exists before the window is first shown. Created later,
+    // it makes Qt replace the window's native handle while the exam runs, and with it the
+    // window manager's notion of what stands above what.
+    m_page->startHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
     m_countdown = new QTimer(this);
     m_countdown->setInterval(m_settings.minuteMs);
     connect(m_countdown, &QTimer::timeout, this, &ExamRoomWindow::tick);
