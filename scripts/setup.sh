@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc
     qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
-    libbenchmark-dev sqlite3 fp-utils
+    libbenchmark-dev sqlite3 libsqlite3-dev fp-utils strace
     xvfb xauth imagemagick
 )
 
