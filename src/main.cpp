@@ -1,12 +1,15 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
+#include "app/ProgramFolder.h"
 #include "app/QtPrompts.h"
+#include "app/SingleInstance.h"
 #include "bank/Bank.h"
 #include "examroom/ConfirmScreen.h"
 #include "examroom/LoginScreen.h"
 #include "examroom/ParameterWindow.h"
 #include "pages/WrongQuestionList.h"
 #include "services/BankCopyWindow.h"
+#include "services/BankFiles.h"
 #include "services/Connectivity.h"
 #include "services/FeedbackSender.h"
 #include "services/FeedbackWindow.h"
@@ -20,6 +23,12 @@ int main(int argc, char** argv) {
     sinceStart.start();
     Application::prepareEnvironment();
     Application app(argc, argv);
+
+    // One copy of the program per bank: a second start brings the first to the front.
+    SingleInstance instance(ProgramFolder::path(QStringLiteral("Data")));
+    if (!instance.claim())
+        return 0;
+    BankFiles::removeStaleTemporaries(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
 
     Bank bank;
     QtPrompts prompts;
@@ -53,6 +62,12 @@ int main(int argc, char** argv) {
             app.quit();
         });
     }
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     return app.exec();
 }

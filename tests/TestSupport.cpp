@@ -1,14 +1,19 @@
 #include "TestSupport.h"
 
+#include "bank/Bank.h"
+#include "bank/BankError.h"
+#include "bank/BankSchema.h"
 #include "bank/BankSource.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUuid>
 
 namespace TestSupport {
 
@@ -65,6 +70,39 @@ insert into geshu values ('1');
 )");
     shell.closeWriteChannel();
     return shell.waitForFinished() && shell.exitCode() == 0;
+}
+
+QString bankRows(const QString& filePath) {
+    try {
+        Bank bank(QStringLiteral("rows-") + QUuid::createUuid().toString(QUuid::Id128));
+        bank.open(filePath);
+        QString rows;
+        for (const BankSchema::Table& table : BankSchema::tables()) {
+            rows += table.name + QLatin1Char('\n');
+            QSqlQuery q = bank.exec(QStringLiteral("select %1 from %2 order by rowid")
+                                        .arg(table.columns.join(','), table.name));
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < table.columns.size(); ++i)
+                    values << Bank::text(q, i);
+                rows += values.join(QLatin1Char('|')) + QLatin1Char('\n');
+            }
+        }
+        return rows;
+    } catch (const BankError&) {
+        return {};
+    }
+}
+
+void rawSql(const QString& filePath, const QString& sql) {
+    sqlite3* db = nullptr;
+    QVERIFY(sqlite3_open(filePath.toUtf8().constData(), &db) == SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const QString error = message ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(error));
 }
 
 QString hostPagePath() {

@@ -23,6 +23,15 @@ void copyPictures(const QString& folder);
 // section and chapter (ids 10, 11, 12) with one question. False when there is no shell.
 bool makeShellBank(const QString& filePath);
 
+// Every row of every designed table of the bank at `filePath`, in rowid order, as text:
+// two banks with the same rows give the same text. Opens the file as the program would,
+// so a crashed writer's journal is rolled back first. Empty when the file is no bank.
+QString bankRows(const QString& filePath);
+
+// Runs SQL on a file directly through SQLite, around every safeguard of the program's own
+// connection (for making hostile files). Fails the test on an error.
+void rawSql(const QString& filePath, const QString& sql);
+
 // The host page shipped with the program.
 QString hostPagePath();
 

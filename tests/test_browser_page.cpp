@@ -4,6 +4,8 @@
 #include "pages/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
 
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -179,6 +181,41 @@ private slots:
         QVERIFY(smaller < 16 && largest > 16);
         m_page->setBodyFontSize(17);
         QCOMPARE(size(), QStringLiteral("17px"));
+    }
+
+    // Bank text that carries script gets nothing from it: no command without the candidate's
+    // click, no local file, no message box. Pictures beside the host page still show. (Last:
+    // the refusals land in the page's console.)
+    void questionTextIsNotAProgram() {
+        QDir(m_dir.path()).mkpath(QStringLiteral("pic"));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(m_dir.filePath(QStringLiteral("pic/real.png"))));
+        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        m_page->appendFragments(m_built.fragments);
+        QSignalSpy links(m_page, &BrowserPage::linkRequested);
+        m_page->appendFragments({QStringLiteral(
+            "<p> 如图所示：<img id=\"picture\" src=\"./pic/real.png\"> </p>"
+            "<img src=\"x.png\" style=\"display:none\" onerror=\""
+            "var b=document.body;b.dataset.alerts=0;"
+            "for(var i=0;i<50;i++){alert('x');b.dataset.alerts=i+1;}"
+            "b.dataset.confirmed=String(confirm('?'));"
+            "fetch('file:///etc/passwd').then(function(r){return r.text();})"
+            ".then(function(){b.dataset.fetched='read';},function(){b.dataset.fetched='refused';});"
+            "try{var x=new XMLHttpRequest();x.open('GET','file:///etc/passwd',false);x.send();"
+            "b.dataset.xhr=x.responseText.length?'read':'empty';}catch(e){b.dataset.xhr='refused';}"
+            "location.href='http://scbt2';\">")});
+        QTRY_COMPARE(js("document.body.dataset.fetched || ''"), QStringLiteral("refused"));
+        QCOMPARE(js("document.body.dataset.xhr"), QStringLiteral("refused"));
+        QCOMPARE(js("document.body.dataset.alerts"), QStringLiteral("50"));
+        QCOMPARE(js("document.body.dataset.confirmed"), QStringLiteral("false"));
+        QTRY_VERIFY(js("String(document.getElementById('picture').naturalWidth)") ==
+                    QLatin1String("40"));
+        // A script's own navigation, and one more a moment later, reach nobody.
+        m_page->runScript(QStringLiteral("location.href='http://ctfk1'"));
+        QTest::qWait(300);
+        QCOMPARE(links.size(), 0);
+        QVERIFY(m_page->url().isLocalFile());
     }
 
 private:

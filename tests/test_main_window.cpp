@@ -9,6 +9,7 @@
 #include "bank/Bank.h"
 #include "pages/BrowserPage.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -186,23 +187,47 @@ private slots:
     }
 
     void unusableBank_data() {
-        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray() << QStringLiteral("找不到题库文件");
-        QTest::newRow("not a bank")
-            << QByteArray("Standard Jet DB\0\0 garbage", 25) << QStringLiteral("不是题库文件");
+        QTest::newRow("missing") << "missing" << QStringLiteral("找不到题库文件");
+        QTest::newRow("not a bank") << "jet" << QStringLiteral("不是题库文件");
+        QTest::newRow("zero bytes") << "empty" << QStringLiteral("是空文件");
+        QTest::newRow("a database of something else")
+            << "foreign" << QStringLiteral("不是题库文件");
+        QTest::newRow("no question table") << "no question" << QStringLiteral("缺少表 question");
+        QTest::newRow("read-only") << "read-only" << QStringLiteral("是只读的");
+        QTest::newRow("locked by another program")
+            << "locked" << QStringLiteral("正被另一个程序使用");
     }
     void unusableBank() {
-        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QDir(dir.path()).mkpath(QStringLiteral("Data"));
         QFile::copy(TestSupport::hostPagePath(), dir.filePath(QStringLiteral("ty.html")));
         TestSupport::copyPictures(dir.path());
-        if (!content.isEmpty()) {
-            QFile file(dir.filePath(QStringLiteral("Data/med.mdb")));
+        const QString bankFile = dir.filePath(QStringLiteral("Data/med.mdb"));
+        if (kind != QLatin1String("missing") && kind != QLatin1String("foreign"))
+            TestSupport::writeBank(bankFile, QString::fromUtf8(kBank));
+        QFile file(bankFile);
+        sqlite3* holder = nullptr;
+        if (kind == QLatin1String("jet")) {
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            file.write(QByteArray("Standard Jet DB\0\0 garbage", 25));
+            file.close();
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+        } else if (kind == QLatin1String("foreign")) {
+            TestSupport::rawSql(bankFile, QStringLiteral("create table notes (x)"));
+        } else if (kind == QLatin1String("no question")) {
+            TestSupport::rawSql(bankFile, QStringLiteral("drop table question"));
+        } else if (kind == QLatin1String("read-only")) {
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else if (kind == QLatin1String("locked")) {
+            // Another program in the middle of a long write.
+            QVERIFY(sqlite3_open(bankFile.toUtf8().constData(), &holder) == SQLITE_OK);
+            QCOMPARE(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
         }
         ProgramFolder::setRoot(dir.path());
         Bank bank;
@@ -212,15 +237,21 @@ private slots:
         QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称"));
         QCOMPARE(labelText(w, "statusPanel0"), QStringLiteral("试题量：XXX"));
         QCOMPARE(prompts.shown().size(), 0);
-        // The tree build then reports why in the general error box, once.
+        // The tree build then reports why in the general error box, once, naming the file.
         w.show();
         QTRY_COMPARE(prompts.errors().size(), 1);
-        QVERIFY2(prompts.errors().first().contains(reason), qPrintable(prompts.errors().first()));
+        const QString message = prompts.errors().first();
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(message.contains(bankFile), qPrintable(message));
         QTest::qWait(200);
         QCOMPARE(prompts.shown().size(), 1);
         QCOMPARE(w.tree()->topLevelItemCount(), 0);
         QCOMPARE(w.pagesBuilt(), 0);
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Data/med.mdb"))) == content.isEmpty());
+        QCOMPARE(QFile::exists(bankFile), kind != QLatin1String("missing"));
+        if (holder) {
+            sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
     }
 
     void pictureButtonsAreNamedByTheirCaptions() {

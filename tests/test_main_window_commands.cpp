@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 namespace {
 // Positions: 0 篇, 1 单元, 2 第一章 (id 3), 3 第二章 (id 4). Questions 1-3 in 第一章, 4 in 第二章.
@@ -66,7 +67,20 @@ private:
     QString label(const char* name) {
         return m_window->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
-    // Follows a link the way the page does when a button or a link is clicked.
+    // Clicks an element the way the candidate does: with the mouse, where it is on screen.
+    void click(const char* element) {
+        const QString place = js(
+            QStringLiteral("(function(e){e.scrollIntoView();var r=e.getBoundingClientRect();"
+                           "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);"
+                           "})(%1)")
+                .arg(QLatin1String(element)));
+        const QStringList xy = place.split(',');
+        QVERIFY2(xy.size() == 2, qPrintable(place));
+        QWidget* target = m_window->page()->view()->focusProxy();
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
+    }
+    // Follows a link the way a script in the page would, with no click of the candidate.
     void navigate(const QString& address) {
         js(QStringLiteral("window.location.href = '%1'").arg(address));
         QTest::qWait(100);
@@ -96,10 +110,10 @@ private slots:
 
     void favouriteButtonTogglesAndKeepsTheTicks() {
         js("document.getElementById('2').click()");  // the candidate ticks B of question 1
-        js("document.getElementsByName('corvalescbt')[0].click()");
+        click("document.getElementsByName('corvalescbt')[0]");
         QTRY_COMPARE(m_prompts->texts(), QStringList{QStringLiteral("收藏成功！")});
         QCOMPARE(flag("scbt", 1), QStringLiteral("1"));
-        js("document.getElementsByName('corvalescbt')[0].click()");
+        click("document.getElementsByName('corvalescbt')[0]");
         QTRY_COMPARE(m_prompts->texts().size(), 2);
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("取消收藏！"));
         QCOMPARE(flag("scbt", 1), QString(""));
@@ -141,7 +155,7 @@ private slots:
     }
 
     void errorReportFillsTheFeedbackWindowFirst() {
-        js("document.getElementsByName('corvalectfk')[1].click()");
+        click("document.getElementsByName('corvalectfk')[1]");
         QTRY_VERIFY(m_feedback->isVisible());
         QCOMPARE(m_feedback->questionId(), QStringLiteral("2"));
         QVERIFY(m_feedback->loaded());
@@ -175,7 +189,7 @@ private slots:
         QVERIFY(js("document.body.innerText").contains(QStringLiteral("1. 第四题")));
 
         // Unmarking the last favourite in this view says so twice and keeps the tree.
-        js("document.getElementsByName('corvalescbt')[0].click()");
+        click("document.getElementsByName('corvalescbt')[0]");
         QTRY_COMPARE(m_prompts->texts().size(), 3);
         QCOMPARE(m_prompts->texts().mid(1),
                  (QStringList{QStringLiteral("取消收藏！"), QStringLiteral("您没有收藏试题！")}));

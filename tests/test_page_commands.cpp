@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("ordinary link") << "https://www.example.org/guide.html" << -1 << 0;
         QTest::newRow("both words") << "http://ctfk1/scbt2" << -1 << 0;
         QTest::newRow("path after the id") << "http://scbt12/x" << -1 << 0;
+        QTest::newRow("line break after the id") << "http://scbt1\n" << -1 << 0;
+        QTest::newRow("line break after the slash") << "http://ctfk1/\n" << -1 << 0;
+        QTest::newRow("line break before") << "\nhttp://scbt1" << -1 << 0;
     }
     void onlyTheTwoCommandsAreLinks() {
         QFETCH(QString, address);

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(m_backup->pathBox()->text(), target);
         m_backup->confirm();
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("备份成功！"));
-        QCOMPARE(digest(target), digest(bankPath()));
+        QCOMPARE(TestSupport::bankRows(target), TestSupport::bankRows(bankPath()));
     }
 
     void restoreWindow() {
@@ -142,7 +142,7 @@ private slots:
         const int built = m_window->pagesBuilt();
         m_restore->confirm();
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("成功恢复数据！"));
-        QCOMPARE(digest(bankPath()), digest(good));
+        QCOMPARE(TestSupport::bankRows(bankPath()), TestSupport::bankRows(good));
         QCOMPARE(digest(bankPath() + QStringLiteral(".bak")), original);
         // The program shows the restored bank at once.
         QTRY_COMPARE(m_window->pagesBuilt(), built + 1);

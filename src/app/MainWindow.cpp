@@ -481,7 +481,7 @@ void MainWindow::creationStep() {
     // A bank that cannot be opened leaves the designed texts; the show step then reports
     // the reason when it builds the tree.
     try {
-        m_bank.open(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
+        m_bank.openQuestionBank(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
         readSubject();
     } catch (const BankError&) {
     }

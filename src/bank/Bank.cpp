@@ -1,8 +1,11 @@
 #include "Bank.h"
 
 #include "BankError.h"
+#include "BankSchema.h"
 
+#include <sqlite3.h>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace {
@@ -22,7 +25,7 @@ Bank::~Bank() {
 
 void Bank::open(const QString& filePath) {
     try {
-        openFile(filePath);
+        openFile(filePath, Access::ReadWrite);
         m_openError.clear();
     } catch (const BankError& e) {
         m_openError = e.message();
@@ -30,18 +33,79 @@ void Bank::open(const QString& filePath) {
     }
 }
 
-void Bank::openFile(const QString& filePath) {
+void Bank::openReadOnly(const QString& filePath) {
+    try {
+        openFile(filePath, Access::ReadOnly);
+        m_openError.clear();
+    } catch (const BankError& e) {
+        m_openError = e.message();
+        throw;
+    }
+}
+
+void Bank::openQuestionBank(const QString& filePath) {
+    open(filePath);
+    QStringList missing;
+    try {
+        missing = BankSchema::missing(*this);
+    } catch (const BankError& e) {
+        missing << e.message();
+    }
+    if (missing.isEmpty())
+        return;
+    // A bank without its tables would show an empty tree and blank pages: refuse it whole.
+    const bool foreign = missing.size() >= BankSchema::tables().size();
+    m_openError = foreign ? QStringLiteral("%1 不是题库文件：其中没有题库的表。").arg(filePath)
+                          : QStringLiteral("题库文件 %1 不完整：%2。")
+                                .arg(filePath, missing.join(QStringLiteral("，")));
+    close();
+    throw BankError(m_openError);
+}
+
+namespace {
+// Connection settings that keep a hostile schema from acting: no trigger or view runs, schema
+// functions are untrusted, and the file's structure cannot be written around SQLite.
+void harden(sqlite3* db) {
+    if (!db)
+        return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+bool isLocked(const QSqlError& error) {
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Waits for another connection's write to end before giving up.
+const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+}  // namespace
+
+void Bank::openFile(const QString& filePath, Access access) {
     close();
     const QFileInfo info(filePath);
     if (!info.exists())
         throw BankError(QStringLiteral("找不到题库文件：%1").arg(filePath));
     if (!info.isFile() || !info.isReadable())
         throw BankError(QStringLiteral("无法读取题库文件：%1").arg(filePath));
+    if (info.size() == 0)
+        throw BankError(QStringLiteral("题库文件 %1 是空文件，不是题库。").arg(filePath));
+    // SQLite writes its journal beside the bank, so the folder must be writable as well.
+    // The owner's write bit counts even for an administrator, who could write regardless.
+    if (access == Access::ReadWrite && (!info.isWritable() || !info.permission(QFile::WriteOwner) ||
+                                        !QFileInfo(info.absolutePath()).isWritable()))
+        throw BankError(
+            QStringLiteral("题库文件 %1 是只读的，无法保存答题记录。请取消只读后重新启动本软件。")
+                .arg(filePath));
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        db.setConnectOptions(access == Access::ReadOnly
+                                 ? kBusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY")
+                                 : kBusyTimeout);
         if (!db.open()) {
             const QString message = describe(db.lastError());
             db = QSqlDatabase();
@@ -50,12 +114,38 @@ void Bank::openFile(const QString& filePath) {
         }
     }
     m_path = filePath;
-    // SQLite opens lazily: only the first read tells whether the file is a database.
-    try {
-        exec(QStringLiteral("select count(*) from sqlite_master"));
-    } catch (const BankError& e) {
+    harden(handle());
+    // SQLite opens lazily: only the first read tells whether the file is a database. That
+    // read also rolls back what a crashed writer left half done.
+    QSqlError reason;
+    {
+        QSqlQuery first(database());
+        first.exec(QStringLiteral("pragma trusted_schema=off"));
+        if (!first.exec(QStringLiteral("select count(*) from sqlite_master")))
+            reason = first.lastError();
+    }
+    if (reason.isValid()) {
         close();
-        throw BankError(QStringLiteral("%1 不是题库文件（%2）").arg(filePath, e.message()));
+        if (isLocked(reason))
+            throw BankError(
+                QStringLiteral("题库文件 %1 正被另一个程序使用，请关闭那个程序后重新启动本软件。")
+                    .arg(filePath));
+        throw BankError(QStringLiteral("%1 不是题库文件（%2）").arg(filePath, describe(reason)));
+    }
+    if (access == Access::ReadWrite) {
+        // The bank stays one file, so that a copy of the file is a copy of the bank.
+        QString mode;
+        {
+            QSqlQuery query(database());
+            if (query.exec(QStringLiteral("pragma journal_mode=delete")) && query.next())
+                mode = query.value(0).toString();
+        }
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            close();
+            throw BankError(
+                QStringLiteral("题库文件 %1 无法转为单一文件模式，可能正被另一个程序使用。")
+                    .arg(filePath));
+        }
     }
 }
 
@@ -63,6 +153,7 @@ void Bank::create(const QString& filePath) {
     close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(filePath);
+    db.setConnectOptions(kBusyTimeout);
     if (!db.open()) {
         const QString message = describe(db.lastError());
         db = QSqlDatabase();
@@ -70,6 +161,14 @@ void Bank::create(const QString& filePath) {
         throw BankError(message);
     }
     m_path = filePath;
+    harden(handle());
+}
+
+sqlite3* Bank::handle() const {
+    const QVariant handle = database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 void Bank::close() {

@@ -5,11 +5,17 @@
 #include <QString>
 #include <QVariantList>
 
+struct sqlite3;
+
 // The connection to the question bank, an SQLite file. One instance serves the whole
 // user interface; every window reaches the bank through it.
 //
 // Qt SQL reports failures by return value; this class turns them into BankError so that
 // a command either runs to its end or stops with SQLite's own message.
+//
+// A bank file may come from elsewhere (a restored backup, a copy shared by others), so every
+// connection treats its schema as untrusted: SQLite's defensive mode is on, schema functions
+// are not trusted, and triggers and views never run.
 class Bank {
 public:
     explicit Bank(const QString& connectionName = QStringLiteral("bank"));
@@ -17,15 +23,24 @@ public:
     Bank(const Bank&) = delete;
     Bank& operator=(const Bank&) = delete;
 
-    // Opens an existing bank file. Refuses a missing file (SQLite would silently create an
-    // empty one) and a file that is not an SQLite database.
+    // Opens an existing bank file for reading and writing. Refuses a missing or empty file
+    // (SQLite would silently make a database of it), a file that cannot be written, one that
+    // another program holds locked, and a file that is not an SQLite database. A bank left in
+    // write-ahead mode is turned back into one self-contained file.
     void open(const QString& filePath);
+    // Opens a file only to read it; nothing of it changes, not even a journal beside it.
+    void openReadOnly(const QString& filePath);
+    // The program's own bank: open() plus every designed table with its columns. Each
+    // refusal is one sentence for the candidate naming the file and the fault.
+    void openQuestionBank(const QString& filePath);
     // Creates a new, empty database file (used by the bank builder).
     void create(const QString& filePath);
     void close();
     bool isOpen() const;
     QString filePath() const { return m_path; }
     QSqlDatabase database() const;
+    // SQLite's own handle of the open connection, for what Qt SQL does not offer.
+    sqlite3* handle() const;
 
     // Runs one statement with bound values; throws BankError on failure. The query is
     // forward-only: walk it with next().
@@ -45,7 +60,8 @@ public:
     void rollback();
 
 private:
-    void openFile(const QString& filePath);
+    enum class Access { ReadWrite, ReadOnly };
+    void openFile(const QString& filePath, Access access);
 
     QString m_name;
     QString m_path;

@@ -2,7 +2,9 @@
 
 #include "Bank.h"
 
+#include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 const QList<BankSchema::Table>& BankSchema::tables() {
     static const QList<Table> all = {
@@ -22,49 +24,128 @@ const QList<BankSchema::Table>& BankSchema::tables() {
     return all;
 }
 
+namespace {
+// The program's own statements. A restored bank is made from these, never from the
+// statements stored in the file it came from.
+struct Statement {
+    const char* name;
+    const char* sql;
+};
+const Statement kTables[] = {
+    {"tree",
+     "create table tree (id INTEGER PRIMARY KEY, parentid INTEGER, code INTEGER,"
+     " nodename TEXT, scbt TEXT DEFAULT '', ct TEXT DEFAULT '')"},
+    {"qtype", "create table qtype (id INTEGER PRIMARY KEY, code INTEGER, title TEXT)"},
+    {"readtext",
+     "create table readtext (id INTEGER PRIMARY KEY, treeid INTEGER, qtypeid INTEGER,"
+     " content TEXT, itemnum TEXT, opnum INTEGER)"},
+    {"question",
+     "create table question (id INTEGER PRIMARY KEY, readtextid INTEGER, content TEXT,"
+     " picurl TEXT, answer TEXT, explain TEXT, itemnum INTEGER, scbt TEXT DEFAULT '',"
+     " ct TEXT DEFAULT '', ct1 TEXT DEFAULT '', lx TEXT DEFAULT '')"},
+    {"opinion",
+     "create table opinion (id INTEGER PRIMARY KEY, questionid INTEGER, code TEXT,"
+     " content TEXT)"},
+    {"kemu", "create table kemu (ID TEXT, mz TEXT)"},
+    {"geshu", "create table geshu (kemugeshu TEXT)"},
+    {"ts", "create table ts (fg TEXT, txs TEXT)"},
+    {"sj",
+     "create table sj (tid TEXT, lx TEXT, alt TEXT, tg TEXT, tgid TEXT, da TEXT, tp TEXT,"
+     " xx TEXT, tjda TEXT)"},
+    {"fenshu", "create table fenshu (tx TEXT, sts TEXT, dd TEXT)"},
+};
+// The pages look groups up by chapter, questions by group and options by question.
+const Statement kIndexes[] = {
+    {"tree_parent", "create index tree_parent on tree (parentid)"},
+    {"readtext_tree", "create index readtext_tree on readtext (treeid)"},
+    {"question_group", "create index question_group on question (readtextid)"},
+    {"opinion_question", "create index opinion_question on opinion (questionid)"},
+};
+
+QString normalised(const QString& sql) {
+    return sql.simplified().toLower();
+}
+}  // namespace
+
+QString BankSchema::tableStatement(const QString& table, bool idIsRowid) {
+    for (const Statement& statement : kTables) {
+        if (table == QLatin1String(statement.name)) {
+            QString sql = QString::fromLatin1(statement.sql);
+            if (!idIsRowid)
+                sql.replace(QLatin1String(" PRIMARY KEY"), QString());
+            return sql;
+        }
+    }
+    return {};
+}
+
+QStringList BankSchema::indexStatements() {
+    QStringList all;
+    for (const Statement& statement : kIndexes)
+        all << QString::fromLatin1(statement.sql);
+    return all;
+}
+
 void BankSchema::create(Bank& bank) {
-    static const char* const statements[] = {
-        "create table tree (id INTEGER PRIMARY KEY, parentid INTEGER, code INTEGER,"
-        " nodename TEXT, scbt TEXT DEFAULT '', ct TEXT DEFAULT '')",
-        "create table qtype (id INTEGER PRIMARY KEY, code INTEGER, title TEXT)",
-        "create table readtext (id INTEGER PRIMARY KEY, treeid INTEGER, qtypeid INTEGER,"
-        " content TEXT, itemnum TEXT, opnum INTEGER)",
-        "create table question (id INTEGER PRIMARY KEY, readtextid INTEGER, content TEXT,"
-        " picurl TEXT, answer TEXT, explain TEXT, itemnum INTEGER, scbt TEXT DEFAULT '',"
-        " ct TEXT DEFAULT '', ct1 TEXT DEFAULT '', lx TEXT DEFAULT '')",
-        "create table opinion (id INTEGER PRIMARY KEY, questionid INTEGER, code TEXT,"
-        " content TEXT)",
-        "create table kemu (ID TEXT, mz TEXT)",
-        "create table geshu (kemugeshu TEXT)",
-        "create table ts (fg TEXT, txs TEXT)",
-        "create table sj (tid TEXT, lx TEXT, alt TEXT, tg TEXT, tgid TEXT, da TEXT, tp TEXT,"
-        " xx TEXT, tjda TEXT)",
-        "create table fenshu (tx TEXT, sts TEXT, dd TEXT)",
-        // The pages look groups up by chapter, questions by group and options by question.
-        "create index tree_parent on tree (parentid)",
-        "create index readtext_tree on readtext (treeid)",
-        "create index question_group on question (readtextid)",
-        "create index opinion_question on opinion (questionid)",
-    };
-    for (const char* sql : statements)
-        bank.exec(QString::fromLatin1(sql));
+    for (const Table& table : tables())
+        bank.exec(tableStatement(table.name, true));
+    for (const QString& sql : indexStatements())
+        bank.exec(sql);
 }
 
 QStringList BankSchema::missing(const Bank& bank) {
+    QSet<QString> tablesPresent;
+    QSqlQuery master =
+        bank.exec(QStringLiteral("select name from sqlite_master where type='table'"));
+    while (master.next())
+        tablesPresent.insert(master.value(0).toString().toLower());
     QStringList problems;
     for (const Table& table : tables()) {
+        if (!tablesPresent.contains(table.name)) {
+            problems << QStringLiteral("缺少表 %1").arg(table.name);
+            continue;
+        }
         QSet<QString> present;
         QSqlQuery info = bank.exec(QStringLiteral("pragma table_info(%1)").arg(table.name));
         while (info.next())
             present.insert(info.value(1).toString().toLower());
-        if (present.isEmpty()) {
-            problems << QStringLiteral("缺少表 %1").arg(table.name);
-            continue;
-        }
         for (const QString& column : table.columns) {
             if (!present.contains(column.toLower()))
                 problems << QStringLiteral("表 %1 缺少字段 %2").arg(table.name, column);
         }
+    }
+    return problems;
+}
+
+QStringList BankSchema::strangers(const Bank& bank) {
+    QSet<QString> designed;
+    for (const Table& table : tables())
+        designed.insert(table.name);
+    QHash<QString, QString> indexes;
+    for (const Statement& statement : kIndexes)
+        indexes.insert(QString::fromLatin1(statement.name),
+                       normalised(QString::fromLatin1(statement.sql)));
+
+    QStringList problems;
+    QSqlQuery master =
+        bank.exec(QStringLiteral("select type, name, tbl_name, sql from sqlite_master"));
+    while (master.next()) {
+        const QString type = master.value(0).toString();
+        const QString name = master.value(1).toString();
+        const QString sql = Bank::text(master, 3);
+        bool allowed = false;
+        if (type == QLatin1String("table")) {
+            // SQLite's own bookkeeping (sqlite_sequence, sqlite_stat1) holds no bank data.
+            allowed = name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+                      (designed.contains(name.toLower()) &&
+                       !normalised(sql).startsWith(QLatin1String("create virtual")));
+        } else if (type == QLatin1String("index")) {
+            // A key or unique column gets an index of SQLite's own, without a statement.
+            allowed = (sql.isEmpty() && name.startsWith(QLatin1String("sqlite_autoindex_"))) ||
+                      indexes.value(name) == normalised(sql);
+        }
+        if (!allowed)
+            problems << QStringLiteral("%1 %2").arg(type, name);
     }
     return problems;
 }

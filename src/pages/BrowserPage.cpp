@@ -1,5 +1,7 @@
 #include "BrowserPage.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <memory>
 
@@ -19,9 +22,19 @@ QString jsonString(const QString& text) {
 
 // Text scale of each text size level, in percent of the normal size.
 constexpr int kTextScale[] = {70, 85, 100, 115, 130};
+
+// How long after the candidate's click or key a navigation still counts as caused by it.
+constexpr qint64 kInputWindowMs = 1500;
 }  // namespace
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
+    // The question pictures beside the host page are local files, so local content keeps
+    // its access to local files; the host page's own policy forbids scripts to fetch them.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    // The candidate's input reaches the browser's own child widget; watch it on its way.
+    qApp->installEventFilter(this);
     // Only the load the program started last counts: a previous document finishing (or
     // being stopped) late must not pass for the new one.
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -192,6 +205,12 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
     }
     if (!isMainFrame)
         return false;
+    // Only a navigation that follows the candidate's own click or key is a command; one per
+    // input, so a script cannot add its own commands to the candidate's click.
+    const bool byCandidate = m_lastInput.isValid() && m_lastInput.elapsed() < kInputWindowMs;
+    m_lastInput.invalidate();
+    if (!byCandidate)
+        return false;
     // Decide here, act later: the command may open windows and run nested event loops,
     // which must not happen inside the browser's callback.
     QMetaObject::invokeMethod(
@@ -203,4 +222,36 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                            const QString& message, int lineNumber,
                                            const QString& sourceID) {
     m_console.append({level, message, lineNumber, sourceID});
+}
+
+void BrowserPage::javaScriptAlert(const QUrl&, const QString&) {}
+
+bool BrowserPage::javaScriptConfirm(const QUrl&, const QString&) {
+    return false;
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) {
+    return false;
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
+    return {};
+}
+
+bool BrowserPage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (watched->isWidgetType()) {
+                QWidget* target = static_cast<QWidget*>(watched);
+                QWidget* pageView = view();
+                if (pageView && (target == pageView || pageView->isAncestorOf(target)))
+                    m_lastInput.start();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -19,6 +20,11 @@ class QWidget;
 // The page never decides anything itself: navigations that the program did not start are
 // cancelled and reported through linkRequested(), queued so that the command runs after
 // the browser's navigation callback has returned.
+//
+// A page shows bank text, and a bank file may come from anyone: its content is treated as
+// content, not as a program. It cannot read local files, open message boxes or file
+// choosers, and its navigations reach the program only right after the candidate's own
+// click or key in the page, never from a script alone.
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -70,7 +76,7 @@ public:
     QStringList scriptErrors() const;
 
 signals:
-    // A navigation the program did not start, already cancelled.
+    // A navigation the program did not start, caused by the candidate, already cancelled.
     void linkRequested(const QUrl& url);
     void hostPageLoaded();
 
@@ -78,6 +84,13 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message,
+                          const QString& defaultValue, QString* result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class LoadState { Idle, Requested, Started, Finished };
@@ -86,5 +99,7 @@ private:
     QUrl m_loadingUrl;
     LoadState m_loadState = LoadState::Idle;
     int m_textSizeLevel = 2;
+    // The candidate's last click or key in this page's view; one navigation may follow it.
+    QElapsedTimer m_lastInput;
     QList<ConsoleMessage> m_console;
 };

@@ -3,8 +3,10 @@
 #include <QRegularExpression>
 
 std::optional<PageLink> PageLink::parse(const QString& address) {
-    // Digits only, so nothing but a number ever reaches a statement.
-    static const QRegularExpression pattern(QStringLiteral("^http://(scbt|ctfk)([0-9]{1,9})/?$"));
+    // Digits only, so nothing but a number ever reaches a statement. The whole address must
+    // match: "$" alone would let a final line break through.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("http://(scbt|ctfk)([0-9]{1,9})/?")));
     const QRegularExpressionMatch match = pattern.match(address);
     if (!match.hasMatch())
         return std::nullopt;

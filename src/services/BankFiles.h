@@ -6,8 +6,9 @@
 class Bank;
 
 // Copies the question bank out (backup) and back (restore). The bank holds the candidate's
-// whole history, so neither may ever leave it damaged: copies go to a temporary file
-// beside their target and are renamed into place only once complete.
+// whole history, so neither may ever leave it damaged or missing: each new file is written
+// completely beside its target, flushed to disk, and renamed over the target in one step.
+// A crash at any moment leaves every file either as it was or as it was meant to become.
 class BankFiles {
 public:
     // Every backup the program proposes, and every file it restores, carries this in its path.
@@ -17,15 +18,23 @@ public:
     static QString proposedBackupName(const QDate& today);
     static bool isBackupName(const QString& path) { return path.contains(kBackupMarker); }
 
-    // Copies the open bank to `target`, replacing a file of that name. Refuses the bank's
-    // own file. False with a reason on failure; nothing half-written is left at `target`.
+    // Writes a consistent copy of the open bank to `target`, replacing a file of that name
+    // only once the copy is complete. Refuses the bank's own file. False with a reason on
+    // failure; `target` is then as it was.
     static bool backup(const Bank& bank, const QString& target, QString* error);
 
-    // Whether `path` is an intact SQLite question bank with every table and column.
+    // Whether `path` is a clean question bank: an intact SQLite file whose schema holds the
+    // designed tables with their columns and nothing else (no trigger, view or foreign
+    // object). It is only read, never changed.
     static bool isBank(const QString& path, QString* error);
 
-    // Replaces the bank file by `source`, keeping the previous bank as med.mdb.bak beside
-    // it, and opens the bank again. A source that is not an intact bank, or any failure of
-    // the copy, leaves the bank file exactly as it was (and open again).
+    // Replaces the bank by the rows of `source`, copied into a new file that the program
+    // makes itself, and keeps the previous bank as med.mdb.bak beside it; then opens the
+    // bank again. A source that is not a clean bank, or any failure, leaves the bank file
+    // exactly as it was (and open again).
     static bool restore(Bank& bank, const QString& source, QString* error);
+
+    // Removes the temporary files that an interrupted backup or restore left beside the bank.
+    // Only for a program that knows itself the bank's one user.
+    static void removeStaleTemporaries(const QString& bankPath);
 };
