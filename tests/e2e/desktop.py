@@ -474,6 +474,7 @@ class Program:
         self.process = subprocess.Popen([os.path.join(self.folder, "mingtu")], cwd=self.folder,
                                         env=env, stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
+        _running.add(self)
         self.accessibility = Accessibility(self.process.pid)
         self.pages = Pages(self.port)
 
@@ -515,14 +516,38 @@ class Program:
                 continue
             if not any(os.path.exists(f"/proc/{pid}") and _alive(pid) for pid in pids):
                 break
+        _running.discard(self)
         self.log.close()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
 
-def _wait_for_finished_build(folder, timeout=600):
+# The programs still running: a test run that is stopped from outside ends them first, since
+# each one runs in a session of its own that no signal to the test's process group reaches.
+_running = set()
+
+
+def _stop_all_and_exit(signum, _frame):
+    for program in list(_running):
+        try:
+            program.stop()
+        except Exception:
+            pass
+    os._exit(128 + signum)
+
+
+signal.signal(signal.SIGTERM, _stop_all_and_exit)
+signal.signal(signal.SIGHUP, _stop_all_and_exit)
+
+
+_build_missing = []
+
+
+def _wait_for_finished_build(folder, timeout=300):
     """Waits while a build is still writing the program or its bank: a copy taken halfway
     would not start, or would start with half a bank."""
     files = [os.path.join(folder, "mingtu"), os.path.join(folder, "Data", "med.mdb")]
+    if _build_missing:
+        raise AssertionError(_build_missing[0])  # the first test waited long enough
 
     def snapshot():
         if not all(os.path.isfile(f) for f in files) or not os.access(files[0], os.X_OK):
@@ -538,8 +563,9 @@ def _wait_for_finished_build(folder, timeout=600):
             return
         previous = current
         time.sleep(1)
-    raise AssertionError(f"the program in {folder} was not complete and still within "
-                         f"{timeout} s: {files}")
+    _build_missing.append(f"the program in {folder} was missing or still being written "
+                          f"after {timeout} s: {files}")
+    raise AssertionError(_build_missing[0])
 
 
 def _alive(pid):

@@ -74,7 +74,13 @@ export MINGTU_E2E_SCREENSHOTS=${MINGTU_E2E_SCREENSHOTS:-$run_dir/screenshots}
 mkdir -p "$MINGTU_E2E_SCREENSHOTS"
 
 xvfb_pid=""
+session_pid=""
 cleanup() {
+    if [[ -n "$session_pid" ]] && kill -0 "$session_pid" 2>/dev/null; then
+        # Stopped from outside: the tests end their programs, the session its helpers.
+        kill -TERM -- "-$session_pid" 2>/dev/null || true
+        wait "$session_pid" 2>/dev/null || true
+    fi
     if [[ -n "$xvfb_pid" ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -98,6 +104,10 @@ done
 export DISPLAY=:$(tr -d '\n' <"$run_dir/display")
 echo "desktop: DISPLAY=$DISPLAY ${size} window manager: $wm"
 
+# The session runs as a process group of its own, so that a stop ends all of it.
+setsid --wait dbus-run-session -- "$0" --in-session "$wm" "$@" &
+session_pid=$!
 status=0
-dbus-run-session -- "$0" --in-session "$wm" "$@" || status=$?
+wait "$session_pid" || status=$?
+session_pid=""
 exit "$status"

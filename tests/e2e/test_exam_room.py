@@ -94,15 +94,17 @@ class ExamRoomTest(DesktopTest):
                          f"{self.desktop.work_area()} (maximised)")
 
         # Esc does not end the exam; the letter key after it still reaches the exam room.
+        keys_to = self.desktop.active()
         self.desktop.key("Escape")
         self.desktop.key("b")
         try:
             self.wait(lambda: self.checked_letter("1") == "B", 15,
                       "option B of entry 1 checked after the keys Esc and b")
         except Timeout as error:
+            sent = f"the keys went to the active window {keys_to!r}"
             if self.desktop.find(ROOM) is None:
-                self.fail(f"Esc closed the exam room\n{self.describe()}")
-            raise Timeout(f"{error}\n{self.page_state()}") from None
+                self.fail(f"Esc closed the exam room; {sent}\n{self.describe()}")
+            raise Timeout(f"{error}\n{sent}\n{self.page_state()}") from None
         self.assertIsNotNone(self.desktop.find(ROOM),
                              f"Esc closed the exam room\n{self.describe()}")
 
