@@ -26,11 +26,13 @@ class ExamRoomTest(DesktopTest):
                                   "order by rowid", int(tgid))
 
     def page_showing(self, tid):
-        """The exam room's page when it shows entry tid's options, with its inputs."""
-        ids = [str(i) for i, _ in self.option_ids(tid)]
-        expression = ("(() => { const ids = %s; return ids.every(i => "
-                      "document.getElementById(i) && document.getElementById(i).type == "
-                      "'radio') ? ids : null })()" % json.dumps(ids))
+        """The exam room's page when it shows entry tid and nothing else: its radio buttons
+        are exactly the entry's options. (The main window's chapter page holds the same
+        option ids among many others.)"""
+        ids = sorted(str(i) for i, _ in self.option_ids(tid))
+        expression = ("(() => { const ids = Array.from(document.querySelectorAll("
+                      "'input[type=radio]')).map(e => e.id).sort(); return JSON.stringify(ids) "
+                      "== %r })()" % json.dumps(ids, separators=(",", ":")))
         found = self.program.pages.find(expression)
         return found[0] if found else None
 
