@@ -347,6 +347,13 @@ class Accessibility:
                 return acc
         return None
 
+    def window_holding(self, window_title, role, name):
+        """The shown window of that title holding a shown element of that role and name."""
+        for window in self.windows():
+            if window.name == window_title and self.find(window, role, name) is not None:
+                return window
+        return None
+
     def button(self, window_title, name):
         # Notices carry the main window's title: look through every window of that title.
         for window in self.windows():
@@ -589,8 +596,7 @@ class DesktopTest(unittest.TestCase):
         self.addCleanup(self.program.stop)
         self.a11y = self.program.accessibility
         self.problems = []
-        # The main window, by its id: the program's notices carry the same title.
-        self.main = self.wait_window(MAIN_TITLE, 90).id
+        self.wait_window(MAIN_TITLE, 90)
         # The toolbar is on the accessibility bus once the main window has been built.
         self.wait(lambda: self.a11y.button(MAIN_TITLE, "人机对话"), 60,
                   "the main window's toolbar (button 人机对话) on the accessibility bus")
@@ -601,12 +607,21 @@ class DesktopTest(unittest.TestCase):
             "the main window's first chapter page with its questions")
         seen = []
 
-        def still():
-            w = self.desktop.window(self.main)
-            seen.append(None if w is None else (w.x, w.y, w.width, w.height))
-            return len(seen) >= 4 and seen[-1] is not None and len(set(seen[-4:])) == 1
+        def main_window_still():
+            # The main window is the window of that title holding the toolbar: the program's
+            # notices carry the same title.
+            holder = self.a11y.window_holding(MAIN_TITLE, pyatspi.ROLE_PUSH_BUTTON, "人机对话")
+            place = extents(holder) if holder is not None else None
+            found = [w for w in self.desktop.stacking() if w.title == MAIN_TITLE and
+                     (w.x, w.y, w.width, w.height) == place]
+            seen.append((found[0].id, place) if len(found) == 1 else None)
+            return (len(seen) >= 4 and seen[-1] is not None and len(set(seen[-4:])) == 1
+                    and seen[-1][0])
 
-        self.wait(still, 30, "the main window holding still")
+        # Named by its id from here on.
+        self.main = self.wait(main_window_still, 30,
+                              "the main window, matched on the accessibility bus by its "
+                              "toolbar, holding still")
 
     def describe(self):
         text = self.desktop.describe()
