@@ -210,12 +210,11 @@ class Desktop:
         return (0, 0, self.screen_width, self.screen_height)
 
     def covers_screen(self, window):
-        """True when the window takes the whole available area of the screen."""
+        """True when the window with its frame takes the whole available area of the screen.
+        Judged by the geometry alone: without a window manager a maximised state is only a
+        property the program wrote on its own window."""
         if window is None:
             return False
-        if {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= set(
-                window.states) or "_NET_WM_STATE_FULLSCREEN" in window.states:
-            return True
         area = self.work_area()
         full = (0, 0, self.screen_width, self.screen_height)
         return window.outer == area or window.outer == full
