@@ -3,12 +3,12 @@
 
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/ProgramFolder.h"
-#include "app/ScriptedPrompts.h"
+#include "core/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
 
 #include <benchmark/benchmark.h>

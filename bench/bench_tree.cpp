@@ -2,10 +2,10 @@
 // the whole tree build of the main window, which also fills the tree control.
 
 #include "app/Application.h"
-#include "app/ChapterTree.h"
+#include "pages/ChapterTree.h"
 #include "app/MainWindow.h"
-#include "app/ProgramFolder.h"
-#include "app/ScriptedPrompts.h"
+#include "core/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"

@@ -5,7 +5,7 @@
 //   bank_files_driver restore <bank> <source>
 //   bank_files_driver hold <data folder>     prints "first" and waits to be called to the
 //                                             front ("front"), or prints "second" and ends
-#include "app/SingleInstance.h"
+#include "core/SingleInstance.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "services/BankFiles.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "bank/Bank.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/ChapterTree.h"
+#include "pages/ChapterTree.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "bank/BankWriter.h"

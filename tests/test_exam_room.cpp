@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/PictureButton.h"
-#include "app/ProgramFolder.h"
-#include "app/ScriptedPrompts.h"
+#include "ui/PictureButton.h"
+#include "core/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "examroom/AnswerGrid.h"
@@ -13,7 +13,7 @@
 #include "examroom/ExamRoomWindow.h"
 #include "examroom/LoginScreen.h"
 #include "examroom/ParameterWindow.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 
 #include <QLineEdit>
 #include <QPushButton>

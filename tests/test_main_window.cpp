@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 #include "app/Application.h"
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/MainWindow.h"
-#include "app/PictureButton.h"
-#include "app/PictureCache.h"
-#include "app/ProgramFolder.h"
-#include "app/ScriptedPrompts.h"
+#include "ui/PictureButton.h"
+#include "ui/PictureCache.h"
+#include "core/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 
 #include <sqlite3.h>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/PictureButton.h"
-#include "app/ProgramFolder.h"
-#include "app/ScriptedPrompts.h"
+#include "ui/PictureButton.h"
+#include "core/ProgramFolder.h"
+#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 #include "pagetest/ResultWindow.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "PlannedHttpServer.h"
-#include "app/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 #include "services/UpdateCheck.h"
 
 #include <QFile>

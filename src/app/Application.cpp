@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "app/Application.h"
 
-#include "Prompts.h"
+#include "ui/Prompts.h"
 #include "bank/BankError.h"
 
 #include <unistd.h>

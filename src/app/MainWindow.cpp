@@ -1,16 +1,16 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "Clock.h"
-#include "DesktopLauncher.h"
-#include "PictureButton.h"
-#include "PictureCache.h"
-#include "ProgramFolder.h"
-#include "Prompts.h"
+#include "core/Clock.h"
+#include "ui/DesktopLauncher.h"
+#include "ui/PictureButton.h"
+#include "ui/PictureCache.h"
+#include "core/ProgramFolder.h"
+#include "ui/Prompts.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
-#include "examroom/LoginScreen.h"
-#include "examroom/ParameterWindow.h"
-#include "pages/BrowserPage.h"
+#include "bank/BankSubject.h"
+#include "examroom/ExamEntry.h"
+#include "ui/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
 #include "pages/CollectionMarks.h"
 #include "pages/FavouriteToggle.h"
@@ -22,8 +22,7 @@
 #include "pagetest/ResultWindow.h"
 #include "services/BankCopyWindow.h"
 #include "services/FeedbackWindow.h"
-#include "services/ServiceAddresses.h"
-#include "services/UpdateCheck.h"
+#include "services/ServiceCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,7 +91,11 @@ void fill(QWidget* child) {
 }  // namespace
 
 MainWindow::MainWindow(Bank& bank, Prompts& prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_bank(bank), m_prompts(prompts) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_bank(bank),
+      m_prompts(prompts),
+      m_services(new ServiceCommands(prompts, this)),
+      m_examEntry(new ExamEntry(this)) {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(Prompts::applicationTitle());
     buildLayout();
@@ -265,13 +268,10 @@ QWidget* MainWindow::buildCommandBar() {
     connect(button(QStringLiteral("rjsj")), &QAbstractButton::clicked, this,
             &MainWindow::manualUpdateCheck);
     connect(button(QStringLiteral("sybz")), &QAbstractButton::clicked, this, &MainWindow::openHelp);
-    connect(button(QStringLiteral("zxkf")), &QAbstractButton::clicked, this, [this] {
-        openWebPage(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost()));
-    });
-    connect(button(QStringLiteral("zxsc")), &QAbstractButton::clicked, this, [this] {
-        openWebPage(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost() +
-                         QStringLiteral("/gmzx.asp")));
-    });
+    connect(button(QStringLiteral("zxkf")), &QAbstractButton::clicked, m_services,
+            &ServiceCommands::openMakerHome);
+    connect(button(QStringLiteral("zxsc")), &QAbstractButton::clicked, m_services,
+            &ServiceCommands::openShop);
 
     // The filler: a band with the product logo at its right end, and the logo picture at
     // its left edge.
@@ -486,30 +486,17 @@ void MainWindow::creationStep() {
     } catch (const BankError&) {
     }
     // The update address is built once, from the subject key read above.
-    m_update = new UpdateCheck(ServiceAddresses::updateServer(), m_subjectKey, this);
-    connect(m_update, &UpdateCheck::downloaded, this, [this](bool ok) {
-        if (m_manualCheckWaits) {
-            m_manualCheckWaits = false;
-            finishManualUpdateCheck();
-        } else if (ok && UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::Newer) {
-            offerUpdate();
-        }
-    });
+    m_services->prepareUpdateCheck(m_subjectKey);
     // The automatic check runs once, as soon as the event loop is idle after start.
     QTimer::singleShot(1, this, &MainWindow::startupUpdateCheck);
 }
 
 void MainWindow::readSubject() {
-    QSqlQuery subject = m_bank.exec(QStringLiteral("select ID, mz from kemu order by rowid"));
-    QString subjectName;
-    if (subject.next()) {
-        subjectName = Bank::text(subject, 0);
-        m_subjectKey = Bank::text(subject, 1);
-    }
-    m_titleLabel->setText(QStringLiteral("明途题苑 中级职称") + QStringLiteral("  ") + subjectName);
-    QSqlQuery count = m_bank.exec(QStringLiteral("select kemugeshu from geshu order by rowid"));
-    if (count.next())
-        m_statusPanels[0]->setText(QStringLiteral("试题量：") + Bank::text(count, 0));
+    const BankSubject subject = BankSubject::read(m_bank);
+    m_subjectKey = subject.key;
+    m_titleLabel->setText(QStringLiteral("明途题苑 中级职称") + QStringLiteral("  ") + subject.name);
+    if (subject.questionCount)
+        m_statusPanels[0]->setText(QStringLiteral("试题量：") + *subject.questionCount);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -523,7 +510,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::showStep() {
-    m_examEntry = false;
+    m_examEntry->clearFlag();
     m_fullScreen = false;
     m_savedAnchorX = m_anchorX;
     m_statusPanels[2]->setText(QStringLiteral("现在的日期和时间是： ") +
@@ -633,7 +620,7 @@ void MainWindow::showAnswerButtons() {
 void MainWindow::buildChapterPage(int chapterId) {
     m_busy = true;
     // The host page loads while the bank is read.
-    m_page->startHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_page->startHostPage();
     ChapterPageBuilder::Page page;
     try {
         ChapterPageBuilder(m_bank).build(chapterId, viewMode(), m_numbering, page);
@@ -686,7 +673,7 @@ void MainWindow::showNewView() {
     showStep();
     activationStep();
     if (m_pagesBuilt == built && !m_busy)
-        m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+        m_page->loadHostPage();
     m_tree->expandAll();
 }
 
@@ -785,84 +772,30 @@ void MainWindow::bankReplaced() {
 }
 
 void MainWindow::startupUpdateCheck() {
-    m_update->download();
-}
-
-void MainWindow::offerUpdate() {
-    m_prompts.ask(QStringLiteral("信息"), QStringLiteral("软件需要更新"), Prompts::Buttons::Ok);
-    DesktopLauncher::startProgram(QStringLiteral("app_upd"));
-}
-
-void MainWindow::openHelp() {
-    const QUrl target = DesktopLauncher::helpTarget();
-    if (!target.path().endsWith(QLatin1String(".html"))) {
-        DesktopLauncher::openUrl(target);
-        return;
-    }
-    if (!m_helpWindow) {
-        m_helpWindow = new QWebEngineView(this);
-        m_helpWindow->setWindowFlag(Qt::Window);
-        m_helpWindow->setObjectName(QStringLiteral("helpWindow"));
-        m_helpWindow->setWindowTitle(QStringLiteral("使用帮助"));
-        // The help fits the screen's work area, centred over the main window.
-        const QRect area = screen()->availableGeometry();
-        QRect place(QPoint(), QSize(900, 640).boundedTo(area.size() - QSize(40, 60)));
-        place.moveCenter(frameGeometry().center());
-        place.moveLeft(std::clamp(place.left(), area.left(), area.right() - place.width()));
-        place.moveTop(std::clamp(place.top(), area.top() + 30, area.bottom() - place.height()));
-        m_helpWindow->setGeometry(place);
-    }
-    m_helpWindow->load(target);
-    m_helpWindow->show();
-    m_helpWindow->raise();
-    m_helpWindow->activateWindow();
-}
-
-void MainWindow::openWebPage(const QUrl& address) {
-    // Without a browser the candidate at least learns where the page is.
-    if (!DesktopLauncher::openUrl(address))
-        m_prompts.notice(QStringLiteral("无法打开浏览器，请在浏览器中输入以下地址：\n") +
-                         address.toString());
+    m_services->startupUpdateCheck();
 }
 
 void MainWindow::manualUpdateCheck() {
-    const bool online = m_online ? m_online() : true;
-    if (!online) {
-        m_prompts.notice(QStringLiteral("请检查网络连接"));
-        return;
-    }
-    // Compares the release information last downloaded. When none was ever read, one
-    // download is tried first: without a published date there is nothing to compare.
-    if (UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::NoPublishedDate) {
-        if (!m_manualCheckWaits) {
-            m_manualCheckWaits = true;
-            m_update->download();
-        }
-        return;
-    }
-    finishManualUpdateCheck();
+    m_services->manualUpdateCheck();
 }
 
-void MainWindow::finishManualUpdateCheck() {
-    switch (UpdateCheck::verdict(Clock::today())) {
-        case UpdateCheck::Verdict::NoPublishedDate:
-            m_prompts.notice(QStringLiteral("请检查网络连接"));
-            break;
-        case UpdateCheck::Verdict::Newer:
-            offerUpdate();
-            break;
-        case UpdateCheck::Verdict::Current:
-            m_prompts.notice(QStringLiteral("已经是最新版本"));
-            break;
-    }
+void MainWindow::openHelp() {
+    m_services->openHelp();
+}
+
+QWebEngineView* MainWindow::helpWindow() const {
+    return m_services->helpWindow();
+}
+
+void MainWindow::setConnectivityTest(std::function<bool()> test) {
+    m_services->setConnectivityTest(std::move(test));
 }
 
 // ---------------------------------------------------------------------------------------
 // Exam room
 
 void MainWindow::setExamEntry(ParameterWindow* parameters, LoginScreen* login) {
-    m_parameters = parameters;
-    m_login = login;
+    m_examEntry->setWindows(parameters, login);
     connect(button(QStringLiteral("rjdh")), &QAbstractButton::clicked, this,
             &MainWindow::examEntry);
     connect(button(QStringLiteral("NewImage6")), &QAbstractButton::clicked, this,
@@ -870,17 +803,12 @@ void MainWindow::setExamEntry(ParameterWindow* parameters, LoginScreen* login) {
 }
 
 void MainWindow::examEntry() {
-    if (m_busy || !m_parameters || !m_login)
-        return;
-    m_examEntry = true;
-    m_parameters->exec();
-    if (!m_parameters->proceed())
-        return;
-    m_login->exec();
-    m_examEntry = false;
-    // The exam room and the entry screens are gone: the candidate is back here.
-    raise();
-    activateWindow();
+    if (!m_busy)
+        m_examEntry->run();
+}
+
+bool MainWindow::examEntryFlag() const {
+    return m_examEntry->flag();
 }
 
 // ---------------------------------------------------------------------------------------

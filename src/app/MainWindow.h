@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChapterTree.h"
-#include "ViewMode.h"
+#include "pages/ChapterTree.h"
+#include "core/ViewMode.h"
 #include "pages/PageNumbering.h"
 
 #include <QHash>
@@ -16,7 +16,8 @@ class BankCopyWindow;
 class FeedbackWindow;
 class LoginScreen;
 class ParameterWindow;
-class UpdateCheck;
+class ServiceCommands;
+class ExamEntry;
 class WrongQuestionList;
 class PictureButton;
 class Prompts;
@@ -68,20 +69,16 @@ public:
     // Reads the bank again after it was replaced and shows the exercise set.
     void bankReplaced();
     void manualUpdateCheck();
-    // Opens the help: the compiled help with the desktop's viewer, or else the help pages
-    // in a window of the program's own, which every machine can show.
     void openHelp();
-    // Opens a page of the maker's web site in the desktop's browser.
-    void openWebPage(const QUrl& address);
-    QWebEngineView* helpWindow() const { return m_helpWindow; }
+    QWebEngineView* helpWindow() const;
     void startupUpdateCheck();
     // Tells whether this machine is on a network; replaceable for tests.
-    void setConnectivityTest(std::function<bool()> test) { m_online = std::move(test); }
+    void setConnectivityTest(std::function<bool()> test);
 
     // Exam room.
     void setExamEntry(ParameterWindow* parameters, LoginScreen* login);
     void examEntry();
-    bool examEntryFlag() const { return m_examEntry; }
+    bool examEntryFlag() const;
 
     // Page link commands.
     void pageLink(const QUrl& url);
@@ -120,8 +117,6 @@ protected:
 private:
     void creationStep();
     void readSubject();
-    void offerUpdate();
-    void finishManualUpdateCheck();
     void buildLayout();
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
@@ -146,6 +141,8 @@ private:
 
     Bank& m_bank;
     Prompts& m_prompts;
+    ServiceCommands* m_services;
+    ExamEntry* m_examEntry;
 
     // State shared by the commands.
     ChapterTree m_chapterTree;
@@ -160,8 +157,6 @@ private:
     PageNumbering m_numbering;
     int m_textSizeCounter = 0;
     bool m_fullScreen = false;
-    bool m_examEntry = false;
-    bool m_manualCheckWaits = false;  // a manual update check waits for its download
     bool m_busy = false;              // a page is being built: further commands are ignored
     bool m_shownOnce = false;
     bool m_maximizedLayout = false;
@@ -189,11 +184,6 @@ private:
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
     QLabel* m_label2 = nullptr;
-    UpdateCheck* m_update = nullptr;
-    ParameterWindow* m_parameters = nullptr;
-    LoginScreen* m_login = nullptr;
-    QWebEngineView* m_helpWindow = nullptr;
-    std::function<bool()> m_online;  // the subject named in error reports
     FeedbackWindow* m_feedback = nullptr;
     WrongQuestionList* m_wrongList = nullptr;
 };

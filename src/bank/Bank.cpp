@@ -1,7 +1,7 @@
-#include "Bank.h"
+#include "bank/Bank.h"
 
-#include "BankError.h"
-#include "BankSchema.h"
+#include "bank/BankError.h"
+#include "bank/BankSchema.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>

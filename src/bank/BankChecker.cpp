@@ -1,7 +1,8 @@
-#include "BankChecker.h"
+#include "bank/BankChecker.h"
+#include "bank/TypeCode.h"
 
-#include "Bank.h"
-#include "BankSchema.h"
+#include "bank/Bank.h"
+#include "bank/BankSchema.h"
 
 #include <QHash>
 #include <QSet>
@@ -94,7 +95,7 @@ QStringList BankChecker::check(const Bank& bank) {
                             .arg(Bank::text(groups, 2));
         const int code = typeCodes.value(typeId);
         groupCode.insert(id, code);
-        if (code == 9) {
+        if (code == TypeCode::SharedOptions) {
             bool ok = false;
             const int opnum = Bank::text(groups, 3).trimmed().toInt(&ok);
             if (!ok || opnum < 1)
@@ -131,8 +132,8 @@ QStringList BankChecker::check(const Bank& bank) {
         }
         const int code = groupCode.value(groupId);
         const QString offered =
-            code == 9 ? letters(groupOpnum.value(groupId)) : optionLetters.value(id);
-        if (code == 9 && answer.size() != 1)
+            code == TypeCode::SharedOptions ? letters(groupOpnum.value(groupId)) : optionLetters.value(id);
+        if (code == TypeCode::SharedOptions && answer.size() != 1)
             problems << QStringLiteral(
                             "question id=%1: answer \"%2\" must be one letter of the"
                             " shared options")

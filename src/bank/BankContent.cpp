@@ -1,4 +1,4 @@
-#include "BankContent.h"
+#include "bank/BankContent.h"
 
 int BankContent::questionCount() const {
     int count = 0;

@@ -1,6 +1,6 @@
-#include "BankSchema.h"
+#include "bank/BankSchema.h"
 
-#include "Bank.h"
+#include "bank/Bank.h"
 
 #include <QHash>
 #include <QSet>
@@ -49,6 +49,11 @@ const Statement kTables[] = {
     {"kemu", "create table kemu (ID TEXT, mz TEXT)"},
     {"geshu", "create table geshu (kemugeshu TEXT)"},
     {"ts", "create table ts (fg TEXT, txs TEXT)"},
+    // The exam paper, one row per entry in paper order: tid the paper number ("7", or "12.2"
+    // for the second question of case 12), lx the section ("a1" single choice, "a2" multiple
+    // choice, "a3" case, "a4" shared options), alt the case text or the shared option list,
+    // tg the stem, tgid the question id (the group id for "a4"), da the right answer, tp the
+    // picture, xx the number of shared options, tjda the candidate's stored answer.
     {"sj",
      "create table sj (tid TEXT, lx TEXT, alt TEXT, tg TEXT, tgid TEXT, da TEXT, tp TEXT,"
      " xx TEXT, tjda TEXT)"},

@@ -1,8 +1,8 @@
-#include "BankWriter.h"
+#include "bank/BankWriter.h"
 
-#include "Bank.h"
-#include "BankError.h"
-#include "BankSchema.h"
+#include "bank/Bank.h"
+#include "bank/BankError.h"
+#include "bank/BankSchema.h"
 
 #include <QFile>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BankContent.h"
+#include "bank/BankContent.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "SyntheticBank.h"
+#include "bank/SyntheticBank.h"
 
 QList<BankContent::Type> SyntheticBank::standardTypes() {
     return {

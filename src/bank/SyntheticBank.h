@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BankContent.h"
+#include "bank/BankContent.h"
 
 // Made-up banks of any size, for benchmarks and tests that need volume rather than sense.
 class SyntheticBank {

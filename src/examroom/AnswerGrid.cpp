@@ -1,6 +1,6 @@
-#include "AnswerGrid.h"
+#include "examroom/AnswerGrid.h"
 
-#include "ExamPaper.h"
+#include "examroom/ExamPaper.h"
 
 QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts,
                                            const QStringList& caseNumbers) {

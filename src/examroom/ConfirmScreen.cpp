@@ -1,9 +1,9 @@
-#include "ConfirmScreen.h"
+#include "examroom/ConfirmScreen.h"
 
-#include "ExamParameters.h"
-#include "app/PictureButton.h"
-#include "app/PictureCache.h"
-#include "app/Prompts.h"
+#include "examroom/ExamParameters.h"
+#include "ui/PictureButton.h"
+#include "ui/PictureCache.h"
+#include "ui/Prompts.h"
 #include "bank/BankError.h"
 
 #include <QLabel>

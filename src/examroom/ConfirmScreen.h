@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExamRoomWindow.h"
-#include "ExamScreen.h"
+#include "examroom/ExamRoomWindow.h"
+#include "examroom/ExamScreen.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "DrawingNotice.h"
+#include "examroom/DrawingNotice.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
-#include "ExamPaper.h"
+#include "examroom/ExamPaper.h"
 
 #include "bank/Bank.h"
 #include "bank/BankError.h"
-#include "bank/Text.h"
+#include "core/Text.h"
 #include "pages/Fragments.h"
 #include "pagetest/ScoreTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PageInput.h"
+#include "core/PageInput.h"
 
 #include <QList>
 #include <QString>

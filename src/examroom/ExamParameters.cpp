@@ -1,4 +1,4 @@
-#include "ExamParameters.h"
+#include "examroom/ExamParameters.h"
 
 #include "bank/Bank.h"
 #include "bank/BankError.h"

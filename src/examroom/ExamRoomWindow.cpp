@@ -1,15 +1,14 @@
-#include "ExamRoomWindow.h"
+#include "examroom/ExamRoomWindow.h"
 
-#include "AnswerGrid.h"
-#include "DrawingNotice.h"
-#include "ExamParameters.h"
-#include "PaperDrawer.h"
-#include "app/DesktopLauncher.h"
-#include "app/PictureButton.h"
-#include "app/ProgramFolder.h"
-#include "app/Prompts.h"
+#include "examroom/AnswerGrid.h"
+#include "examroom/DrawingNotice.h"
+#include "examroom/ExamParameters.h"
+#include "examroom/PaperDrawer.h"
+#include "ui/DesktopLauncher.h"
+#include "ui/PictureButton.h"
+#include "ui/Prompts.h"
 #include "bank/BankError.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -78,7 +77,7 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
     // The browser's drawing surface exists before the window is first shown. Created later,
     // it makes Qt replace the window's native handle while the exam runs, and with it the
     // window manager's notion of what stands above what.
-    m_page->startHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_page->startHostPage();
     m_countdown = new QTimer(this);
     m_countdown->setInterval(m_settings.minuteMs);
     connect(m_countdown, &QTimer::timeout, this, &ExamRoomWindow::tick);
@@ -394,7 +393,7 @@ void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
 void ExamRoomWindow::showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper,
                                bool review) {
     const ExamPaper::Page page = m_paper.page(entry, withPicture, startOfPaper, review);
-    m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_page->loadHostPage();
     m_page->appendFragments(page.fragments);
     for (const QString& id : page.checkIds)
         m_page->setChecked(id, true);
@@ -522,7 +521,7 @@ void ExamRoomWindow::handIn() {
             cell->setStyleSheet(cellStyle(right ? QStringLiteral("blue") : QStringLiteral("red"),
                                           QStringLiteral("white")));
     }
-    m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_page->loadHostPage();
     m_page->appendFragments({grading.resultHtml});
 }
 

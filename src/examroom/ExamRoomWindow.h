@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExamPaper.h"
+#include "examroom/ExamPaper.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "ExamScreen.h"
+#include "examroom/ExamScreen.h"
 
-#include "app/PictureCache.h"
+#include "ui/PictureCache.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "LoginScreen.h"
+#include "examroom/LoginScreen.h"
 
-#include "ConfirmScreen.h"
-#include "app/PictureCache.h"
+#include "examroom/ConfirmScreen.h"
+#include "ui/PictureCache.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExamScreen.h"
+#include "examroom/ExamScreen.h"
 
 class ConfirmScreen;
 class QLabel;

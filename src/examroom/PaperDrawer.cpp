@@ -1,4 +1,4 @@
-#include "PaperDrawer.h"
+#include "examroom/PaperDrawer.h"
 
 #include "bank/Bank.h"
 

@@ -1,7 +1,7 @@
-#include "ParameterWindow.h"
+#include "examroom/ParameterWindow.h"
 
-#include "ExamParameters.h"
-#include "app/Prompts.h"
+#include "examroom/ExamParameters.h"
+#include "ui/Prompts.h"
 #include "bank/BankError.h"
 
 #include <QGridLayout>

@@ -1,9 +1,10 @@
-#include "ChapterPageBuilder.h"
+#include "pages/ChapterPageBuilder.h"
+#include "bank/TypeCode.h"
 
-#include "Fragments.h"
+#include "pages/Fragments.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
-#include "bank/Text.h"
+#include "core/Text.h"
 
 namespace {
 int toInteger(const QString& text, const char* what) {
@@ -75,13 +76,13 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numb
         if (head) {
             if (c >= 1 && c <= 7) {
                 fragments << Fragments::typeHeading(title) << Fragments::headingGap();
-            } else if (c == 8) {
+            } else if (c == TypeCode::Case) {
                 if (!numbering.caseHeadingWritten) {
                     numbering.caseHeadingWritten = true;
                     fragments << Fragments::typeHeading(title) << Fragments::headingGap();
                 }
                 fragments << Fragments::groupText(n, group.content) << Fragments::headingGap();
-            } else if (c == 9) {
+            } else if (c == TypeCode::SharedOptions) {
                 if (!numbering.sharedHeadingWritten) {
                     numbering.sharedHeadingWritten = true;
                     fragments << Fragments::typeHeading(title) << Fragments::headingGap();
@@ -93,17 +94,17 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numb
         }
 
         for (const Question& q : rows) {
-            if (c >= 1 && c <= 8) {
+            if (c >= 1 && c <= TypeCode::Case) {
                 if (!trimBlanks(q.picurl).isEmpty())
                     fragments << Fragments::picture(q.picurl);
-                if (c == 8) {
+                if (c == TypeCode::Case) {
                     fragments << Fragments::caseStem(q.id, caseNumber, i, q.content);
                     if (i != 1)
                         --n;
                 } else {
                     fragments << Fragments::stem(q.id, n, q.content);
                 }
-            } else if (c == 9) {
+            } else if (c == TypeCode::SharedOptions) {
                 --n;
                 const int letters = toInteger(group.opnum, "readtext.opnum");
                 fragments << Fragments::sharedStem(
@@ -115,7 +116,7 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numb
 
             // Only types 1-8 carry options of their own; a shared-option question answers
             // through its drop-down, so stray option rows under it are not shown.
-            if (c >= 1 && c <= 8) {
+            if (c >= 1 && c <= TypeCode::Case) {
                 Bank::run(options, {q.id});
                 while (options.next()) {
                     const QString optionId = Bank::text(options, 0);
@@ -138,7 +139,7 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, PageNumbering& numb
             if (c != 9)
                 fragments << Fragments::rule();
         }
-        if (c == 9 && head)
+        if (c == TypeCode::SharedOptions && head)
             fragments << Fragments::rule();
     }
 }

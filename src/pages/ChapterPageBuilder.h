@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PageNumbering.h"
-#include "app/ViewMode.h"
+#include "pages/PageNumbering.h"
+#include "core/ViewMode.h"
 
 #include <QStringList>
 

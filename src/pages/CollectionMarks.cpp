@@ -1,4 +1,4 @@
-#include "CollectionMarks.h"
+#include "pages/CollectionMarks.h"
 
 #include "bank/Bank.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ViewMode.h"
+#include "core/ViewMode.h"
 
 class Bank;
 

@@ -1,4 +1,4 @@
-#include "FavouriteToggle.h"
+#include "pages/FavouriteToggle.h"
 
 #include "bank/Bank.h"
 

@@ -1,4 +1,5 @@
-#include "Fragments.h"
+#include "pages/Fragments.h"
+#include "bank/TypeCode.h"
 
 namespace Fragments {
 
@@ -125,7 +126,7 @@ QString previewGroupText(const QString& content) {
 }
 
 QString previewStem(int code, const QString& content) {
-    if (code == 8 || code == 9)
+    if (code == TypeCode::Case || code == TypeCode::SharedOptions)
         return QStringLiteral("&nbsp") + QStringLiteral("1") + QStringLiteral(".") +
                QStringLiteral("1") + QStringLiteral(". ") + content;
     return QStringLiteral("&nbsp") + QStringLiteral("1") + QStringLiteral(". ") + content;

@@ -1,4 +1,4 @@
-#include "PageLink.h"
+#include "pages/PageLink.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,7 @@
-#include "PreviewBuilder.h"
+#include "pages/PreviewBuilder.h"
+#include "bank/TypeCode.h"
 
-#include "Fragments.h"
+#include "pages/Fragments.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 
@@ -37,13 +38,13 @@ PreviewBuilder::Preview PreviewBuilder::build(const Bank& bank, int questionId) 
 
     QStringList& f = preview.fragments;
     f << Fragments::typeHeading(title) << Fragments::lineBreak();
-    if (code == 8 || code == 9)
+    if (code == TypeCode::Case || code == TypeCode::SharedOptions)
         f << Fragments::previewGroupText(groupText) << Fragments::lineBreak();
-    if (code >= 1 && code <= 8 && !picurl.trimmed().isEmpty())
+    if (code >= 1 && code <= TypeCode::Case && !picurl.trimmed().isEmpty())
         f << Fragments::pictureParagraph(picurl);
-    if (code >= 1 && code <= 8) {
+    if (code >= 1 && code <= TypeCode::Case) {
         f << Fragments::previewStem(code, preview.questionText);
-    } else if (code == 9) {
+    } else if (code == TypeCode::SharedOptions) {
         const int letters = opnum.trimmed().toInt(&ok);
         if (!ok)
             throw BankError(QStringLiteral("“%1”不是有效的整数（readtext.opnum）").arg(opnum));
@@ -54,7 +55,7 @@ PreviewBuilder::Preview PreviewBuilder::build(const Bank& bank, int questionId) 
     f << Fragments::lineBreak();
 
     // A shared-option question answers through its drop-down; only types 1-8 have options.
-    if (code >= 1 && code <= 8) {
+    if (code >= 1 && code <= TypeCode::Case) {
         QSqlQuery options = bank.exec(
             QStringLiteral("select id, questionid, code, content from opinion where questionid=?"
                            " order by rowid"),

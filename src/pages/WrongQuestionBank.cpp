@@ -1,4 +1,4 @@
-#include "WrongQuestionBank.h"
+#include "pages/WrongQuestionBank.h"
 
 #include "bank/Bank.h"
 

@@ -1,6 +1,6 @@
-#include "WrongQuestionList.h"
+#include "pages/WrongQuestionList.h"
 
-#include "WrongQuestionBank.h"
+#include "pages/WrongQuestionBank.h"
 #include "bank/Bank.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,10 @@
-#include "PageGrader.h"
+#include "pagetest/PageGrader.h"
+#include "bank/TypeCode.h"
 
-#include "ScoreTable.h"
+#include "pagetest/ScoreTable.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
-#include "bank/Text.h"
+#include "core/Text.h"
 
 QStringList PageGrader::Plan::elementIds() const {
     QStringList ids;
@@ -40,7 +41,7 @@ PageGrader::Plan PageGrader::plan(const Bank& bank, const QString& chapterId, Vi
     for (const GroupRow& row : rows) {
         Group group;
         group.title = row.title;
-        const bool dropDown = trimBlanks(row.code) == QLatin1String("9");
+        const bool dropDown = trimBlanks(row.code) == QString::number(TypeCode::SharedOptions);
         Bank::run(questions, {row.id});
         while (questions.next())
             group.questions.append(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ViewMode.h"
-#include "pages/PageInput.h"
+#include "core/ViewMode.h"
+#include "core/PageInput.h"
 
 #include <QHash>
 #include <QList>

@@ -1,11 +1,10 @@
-#include "ResultWindow.h"
+#include "pagetest/ResultWindow.h"
 
-#include "ScoreTable.h"
-#include "app/PictureButton.h"
-#include "app/ProgramFolder.h"
-#include "app/Prompts.h"
+#include "pagetest/ScoreTable.h"
+#include "ui/PictureButton.h"
+#include "ui/Prompts.h"
 #include "bank/BankError.h"
-#include "pages/BrowserPage.h"
+#include "ui/BrowserPage.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,7 +58,7 @@ void ResultWindow::showEvent(QShowEvent* event) {
 void ResultWindow::fill() {
     try {
         const QStringList fragments = ScoreTable::fragments(ScoreTable::shownRows(m_bank));
-        m_page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+        m_page->loadHostPage();
         m_page->appendFragments(fragments);
     } catch (const BankError& e) {
         m_prompts.error(e.message());

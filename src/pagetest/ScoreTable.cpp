@@ -1,4 +1,4 @@
-#include "ScoreTable.h"
+#include "pagetest/ScoreTable.h"
 
 #include "bank/Bank.h"
 

@@ -1,8 +1,8 @@
-#include "BankCopyWindow.h"
+#include "services/BankCopyWindow.h"
 
-#include "BankFiles.h"
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "services/BankFiles.h"
+#include "core/Clock.h"
+#include "ui/Prompts.h"
 #include "bank/Bank.h"
 
 #include <QDate>

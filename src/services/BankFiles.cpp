@@ -1,4 +1,4 @@
-#include "BankFiles.h"
+#include "services/BankFiles.h"
 
 #include "bank/Bank.h"
 #include "bank/BankError.h"

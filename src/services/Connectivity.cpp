@@ -1,4 +1,4 @@
-#include "Connectivity.h"
+#include "services/Connectivity.h"
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>

@@ -1,4 +1,4 @@
-#include "FeedbackSender.h"
+#include "services/FeedbackSender.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -1,9 +1,8 @@
-#include "FeedbackWindow.h"
+#include "services/FeedbackWindow.h"
 
-#include "FeedbackSender.h"
-#include "app/ProgramFolder.h"
-#include "app/Prompts.h"
-#include "pages/BrowserPage.h"
+#include "services/FeedbackSender.h"
+#include "ui/Prompts.h"
+#include "ui/BrowserPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,7 +100,7 @@ void FeedbackWindow::clear() {
 void FeedbackWindow::load(const QString& subject, const QString& questionId,
                           const QString& questionText, const QStringList& previewFragments) {
     clear();
-    m_preview->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html")));
+    m_preview->loadHostPage();
     m_preview->appendFragments(previewFragments);
     m_report.subject = subject;
     m_report.questionId = questionId;

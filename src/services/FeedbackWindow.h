@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FeedbackReport.h"
+#include "services/FeedbackReport.h"
 
 #include <QStringList>
 #include <QWidget>

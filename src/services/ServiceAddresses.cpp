@@ -1,4 +1,4 @@
-#include "ServiceAddresses.h"
+#include "services/ServiceAddresses.h"
 
 // The build-time defaults come from CMake (MINGTU_FEEDBACK_SERVER, MINGTU_UPDATE_SERVER,
 // MINGTU_MAKER_HOST).

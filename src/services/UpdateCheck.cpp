@@ -1,6 +1,6 @@
-#include "UpdateCheck.h"
+#include "services/UpdateCheck.h"
 
-#include "app/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

@@ -1,4 +1,6 @@
-#include "BrowserPage.h"
+#include "ui/BrowserPage.h"
+
+#include "core/ProgramFolder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -61,6 +63,10 @@ BrowserPage* BrowserPage::createView(QWidget* parent) {
 
 QWebEngineView* BrowserPage::view() const {
     return qobject_cast<QWebEngineView*>(parent());
+}
+
+QString BrowserPage::hostPagePath() {
+    return ProgramFolder::path(QStringLiteral("ty.html"));
 }
 
 void BrowserPage::startHostPage(const QString& filePath) {

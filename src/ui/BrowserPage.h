@@ -11,7 +11,7 @@
 class QWebEngineView;
 class QWidget;
 
-#include "PageInput.h"
+#include "core/PageInput.h"
 
 // The browser layer: every page of the program (the practice page, the error-report
 // preview, the result window, the exam room) is a host page that this class loads, fills
@@ -41,12 +41,15 @@ public:
     static BrowserPage* createView(QWidget* parent);
     QWebEngineView* view() const;
 
+    // The host page every page of the program is built in: ty.html in the program folder.
+    static QString hostPagePath();
+
     // Starts a fresh document from the host page file without waiting for it.
-    void startHostPage(const QString& filePath);
+    void startHostPage(const QString& filePath = hostPagePath());
     // Waits until the document started last has finished loading (not a previous one).
     bool waitForLoad(int timeoutMs = 15000);
     // Both steps in one.
-    bool loadHostPage(const QString& filePath, int timeoutMs = 15000);
+    bool loadHostPage(const QString& filePath = hostPagePath(), int timeoutMs = 15000);
 
     // Appends the fragments at the end of the body, in order, in one script call; the
     // document is the same as after one append per fragment.

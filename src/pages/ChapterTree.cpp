@@ -1,4 +1,4 @@
-#include "ChapterTree.h"
+#include "pages/ChapterTree.h"
 
 #include "bank/Bank.h"
 

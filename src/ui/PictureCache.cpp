@@ -1,6 +1,6 @@
-#include "PictureCache.h"
+#include "ui/PictureCache.h"
 
-#include "ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "PictureButton.h"
+#include "ui/PictureButton.h"
 
-#include "PictureCache.h"
+#include "ui/PictureCache.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "DesktopLauncher.h"
+#include "ui/DesktopLauncher.h"
 
-#include "ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewMode.h"
+#include "core/ViewMode.h"
 
 #include <QList>
 #include <QString>

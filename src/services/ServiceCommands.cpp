@@ -1,0 +1,113 @@
+#include "services/ServiceCommands.h"
+
+#include "core/Clock.h"
+#include "services/Connectivity.h"
+#include "services/ServiceAddresses.h"
+#include "services/UpdateCheck.h"
+#include "ui/DesktopLauncher.h"
+#include "ui/Prompts.h"
+
+#include <QScreen>
+#include <QWebEngineView>
+#include <QWidget>
+#include <algorithm>
+
+ServiceCommands::ServiceCommands(Prompts& prompts, QWidget* window)
+    : QObject(window), m_prompts(prompts), m_window(window), m_online(&Connectivity::online) {}
+
+void ServiceCommands::prepareUpdateCheck(const QString& subjectKey) {
+    if (m_update)
+        return;
+    m_update = new UpdateCheck(ServiceAddresses::updateServer(), subjectKey, this);
+    connect(m_update, &UpdateCheck::downloaded, this, [this](bool ok) {
+        if (m_manualCheckWaits) {
+            m_manualCheckWaits = false;
+            finishManualUpdateCheck();
+        } else if (ok && UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::Newer) {
+            offerUpdate();
+        }
+    });
+}
+
+void ServiceCommands::startupUpdateCheck() {
+    if (m_update)
+        m_update->download();
+}
+
+void ServiceCommands::offerUpdate() {
+    m_prompts.ask(QStringLiteral("信息"), QStringLiteral("软件需要更新"), Prompts::Buttons::Ok);
+    DesktopLauncher::startProgram(QStringLiteral("app_upd"));
+}
+
+void ServiceCommands::manualUpdateCheck() {
+    const bool online = m_online ? m_online() : true;
+    if (!online) {
+        m_prompts.notice(QStringLiteral("请检查网络连接"));
+        return;
+    }
+    // Compares the release information last downloaded. When none was ever read, one
+    // download is tried first: without a published date there is nothing to compare.
+    if (UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::NoPublishedDate) {
+        if (m_update && !m_manualCheckWaits) {
+            m_manualCheckWaits = true;
+            m_update->download();
+        }
+        return;
+    }
+    finishManualUpdateCheck();
+}
+
+void ServiceCommands::finishManualUpdateCheck() {
+    switch (UpdateCheck::verdict(Clock::today())) {
+        case UpdateCheck::Verdict::NoPublishedDate:
+            m_prompts.notice(QStringLiteral("请检查网络连接"));
+            break;
+        case UpdateCheck::Verdict::Newer:
+            offerUpdate();
+            break;
+        case UpdateCheck::Verdict::Current:
+            m_prompts.notice(QStringLiteral("已经是最新版本"));
+            break;
+    }
+}
+
+void ServiceCommands::openHelp() {
+    const QUrl target = DesktopLauncher::helpTarget();
+    if (!target.path().endsWith(QLatin1String(".html"))) {
+        DesktopLauncher::openUrl(target);
+        return;
+    }
+    if (!m_helpWindow) {
+        m_helpWindow = new QWebEngineView(m_window);
+        m_helpWindow->setWindowFlag(Qt::Window);
+        m_helpWindow->setObjectName(QStringLiteral("helpWindow"));
+        m_helpWindow->setWindowTitle(QStringLiteral("使用帮助"));
+        // The help fits the screen's work area, centred over the main window.
+        const QRect area = m_window->screen()->availableGeometry();
+        QRect place(QPoint(), QSize(900, 640).boundedTo(area.size() - QSize(40, 60)));
+        place.moveCenter(m_window->frameGeometry().center());
+        place.moveLeft(std::clamp(place.left(), area.left(), area.right() - place.width()));
+        place.moveTop(std::clamp(place.top(), area.top() + 30, area.bottom() - place.height()));
+        m_helpWindow->setGeometry(place);
+    }
+    m_helpWindow->load(target);
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
+}
+
+void ServiceCommands::openWebPage(const QUrl& address) {
+    // Without a browser the candidate at least learns where the page is.
+    if (!DesktopLauncher::openUrl(address))
+        m_prompts.notice(QStringLiteral("无法打开浏览器，请在浏览器中输入以下地址：\n") +
+                         address.toString());
+}
+
+void ServiceCommands::openMakerHome() {
+    openWebPage(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost()));
+}
+
+void ServiceCommands::openShop() {
+    openWebPage(QUrl(QStringLiteral("http://") + ServiceAddresses::makerHost() +
+                     QStringLiteral("/gmzx.asp")));
+}
