@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
-#include "ui/Prompts.h"
 #include "bank/BankError.h"
+#include "ui/Prompts.h"
 
 #include <unistd.h>
 #include <QFont>

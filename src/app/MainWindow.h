@@ -1,8 +1,6 @@
 #pragma once
 
-#include "pages/ChapterTree.h"
 #include "core/ViewMode.h"
-#include "pages/PageNumbering.h"
 
 #include <QHash>
 #include <QList>
@@ -11,25 +9,26 @@
 #include <functional>
 
 class Bank;
-class BrowserPage;
 class BankCopyWindow;
+class BrowserPage;
+class ExamEntry;
 class FeedbackWindow;
 class LoginScreen;
+class PageTestCommand;
 class ParameterWindow;
-class ServiceCommands;
-class ExamEntry;
-class WrongQuestionList;
 class PictureButton;
+class PracticeView;
 class Prompts;
 class QLabel;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWebEngineView;
+class ServiceCommands;
+class WrongQuestionList;
 
-// The main window: its own title bar, the command toolbar, the chapter tree on the left and
-// the practice page on the right. It keeps the state the commands share (node map, current
-// chapter, view mode, page flags) and runs the four steps of its life: creation, show,
-// activation and close.
+// The main window: a frame of its own (title bar, command toolbar, status bar) around the
+// practice view. It runs the four steps of its life (creation, show, activation, close) and
+// wires the toolbar to the commands of the practice view, the page test, the exam entry and
+// the services, which do the work.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,67 +39,54 @@ public:
     void showStep();
     void activationStep();
 
-    // Tree commands.
-    void buildTree();
-    void treeClick();
+    // View switches.
     void exerciseSetSwitch();
-    // Enters the favourites or the wrong-question view.
     void enterCollectionView(ViewMode mode);
 
-    // Page display controls.
-    void showAllAnswers(bool show);
-    void changeTextSize(int step);
-    void setFullScreen(bool on);
-    int textSizeCounter() const { return m_textSizeCounter; }
-    bool fullScreenFlag() const { return m_fullScreen; }
     // Chrome.
     void toggleMaximized();
+    void setFullScreen(bool on);
+    bool fullScreenFlag() const { return m_fullScreen; }
+    bool inFullScreen() const { return m_inFullScreen; }
     void confirmExit();
 
-    // Page test.
-    void submit();
-    // Grades the page and stores the test; false when it failed (the candidate was told).
-    bool gradePage(QList<int>* newlyWrong = nullptr);
-    void reanswer();
-    void setResultFillDelay(int ms) { m_resultFillDelay = ms; }
-
-    // Services.
+    // Wiring of the windows made once at start.
     void setBackupWindows(BankCopyWindow* backup, BankCopyWindow* restore);
+    void setExamEntry(ParameterWindow* parameters, LoginScreen* login);
+    void setFeedbackWindow(FeedbackWindow* window) { m_feedback = window; }
+    void setWrongQuestionList(WrongQuestionList* list);
     // Reads the bank again after it was replaced and shows the exercise set.
     void bankReplaced();
+
+    // The commands behind the toolbars, reached directly by tests and benchmarks.
+    void buildTree();
+    void treeClick();
+    void submit();
+    bool gradePage(QList<int>* newlyWrong = nullptr);
+    void setResultFillDelay(int ms);
+    void examEntry();
+    bool examEntryFlag() const;
     void manualUpdateCheck();
     void openHelp();
     QWebEngineView* helpWindow() const;
-    void startupUpdateCheck();
     // Tells whether this machine is on a network; replaceable for tests.
     void setConnectivityTest(std::function<bool()> test);
 
-    // Exam room.
-    void setExamEntry(ParameterWindow* parameters, LoginScreen* login);
-    void examEntry();
-    bool examEntryFlag() const;
-
-    // Page link commands.
-    void pageLink(const QUrl& url);
-    void favouriteToggle(int questionId);
-    void errorReport(int questionId);
-
-    void setFeedbackWindow(FeedbackWindow* window) { m_feedback = window; }
-    // The wrong-question list, shown before the wrong-question view is entered.
-    void setWrongQuestionList(WrongQuestionList* list) { m_wrongList = list; }
-
+    // The practice view's state.
+    PracticeView* practice() const { return m_practice; }
     ViewMode viewMode() const;
-    bool inFullScreen() const { return m_inFullScreen; }
     QString viewCaption() const;
-    const QList<int>& nodeMap() const { return m_nodeMap; }
-    QString currentChapterId() const { return m_currentChapterId; }
-    bool pageReady() const { return m_pageReady; }
-    bool linkHandled() const { return m_linkHandled; }
-    bool busy() const { return m_busy; }
-    int pagesBuilt() const { return m_pagesBuilt; }
+    const QList<int>& nodeMap() const;
+    QString currentChapterId() const;
+    bool pageReady() const;
+    bool linkHandled() const;
+    bool busy() const;
+    int pagesBuilt() const;
+    int textSizeCounter() const;
+    QTreeWidget* tree() const;
+    BrowserPage* page() const;
     QString subjectKey() const { return m_subjectKey; }
-    QTreeWidget* tree() const { return m_tree; }
-    BrowserPage* page() const { return m_page; }
+    // Any picture button of the window, by its design name.
     PictureButton* button(const QString& objectName) const;
 
 signals:
@@ -120,8 +106,6 @@ private:
     void buildLayout();
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
-    QWidget* buildLeftPanel();
-    QWidget* buildPageArea();
     QWidget* buildStatusBar();
     PictureButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
                              const QString& pictureBase, const QString& extension, QSize size,
@@ -129,61 +113,29 @@ private:
     void placeTitleButtons();
     void placeLogo();
     void startMove();
-    void showAnswerButtons();
-    void prepareViewSwitch(ViewMode mode);
-    // Shows the new view: tree, first chapter, or an empty page when it has none there.
-    void showNewView();
-    void selectPosition(int position);
-    void buildChapterPage(int chapterId);
     void reportMissingPictures();
-    QTreeWidgetItem* itemAt(int position) const;
-    int positionOf(QTreeWidgetItem* item) const;
 
     Bank& m_bank;
     Prompts& m_prompts;
-    ServiceCommands* m_services;
-    ExamEntry* m_examEntry;
+    PracticeView* m_practice = nullptr;
+    PageTestCommand* m_pageTest = nullptr;
+    ServiceCommands* m_services = nullptr;
+    ExamEntry* m_examEntry = nullptr;
+    FeedbackWindow* m_feedback = nullptr;
 
-    // State shared by the commands.
-    ChapterTree m_chapterTree;
-    ViewMode m_viewMode = ViewMode::ExerciseSet;  // named by the caption panel
-    QList<int> m_nodeMap;
-    QList<QTreeWidgetItem*> m_items;  // tree items by position
-    QString m_currentChapterId;
-    bool m_pageReady = false;
-    bool m_linkHandled = false;
-    int m_anchorX = -80;  // where the hidden grading button lies; the view switches compare it
-    int m_savedAnchorX = -80;
-    PageNumbering m_numbering;
-    int m_textSizeCounter = 0;
-    bool m_fullScreen = false;
-    bool m_busy = false;              // a page is being built: further commands are ignored
-    bool m_shownOnce = false;
-    bool m_maximizedLayout = false;
-    int m_widthBeforeMaximize = 0;
+    bool m_fullScreen = false;  // the window was maximised when full screen began
     bool m_inFullScreen = false;
-    int m_resultFillDelay = 100;
-    int m_shownPosition = -1;  // the tree position of the chapter whose page is on display  // the
-                               // title buttons stand where the maximised design has them
-    int m_pagesBuilt = 0;
+    bool m_shownOnce = false;
+    bool m_maximizedLayout = false;  // the title buttons stand where the maximised design has them
+    int m_widthBeforeMaximize = 0;
     QString m_subjectKey;
 
-    // Widgets.
     QWidget* m_titleBar = nullptr;
     QLabel* m_titleLabel = nullptr;
+    QLabel* m_label2 = nullptr;  // the subject named in error reports
     QWidget* m_commandBar = nullptr;
     QWidget* m_commandFiller = nullptr;
-    QWidget* m_leftPanel = nullptr;
-    QLabel* m_panel6 = nullptr;
-    QLabel* m_label3 = nullptr;
     QLabel* m_logo = nullptr;
-    QTreeWidget* m_tree = nullptr;
-    QWidget* m_pageBar = nullptr;
-    QWebEngineView* m_view = nullptr;
-    BrowserPage* m_page = nullptr;
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
-    QLabel* m_label2 = nullptr;
-    FeedbackWindow* m_feedback = nullptr;
-    WrongQuestionList* m_wrongList = nullptr;
 };

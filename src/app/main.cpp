@@ -1,9 +1,8 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "core/ProgramFolder.h"
-#include "ui/QtPrompts.h"
-#include "core/SingleInstance.h"
 #include "bank/Bank.h"
+#include "core/ProgramFolder.h"
+#include "core/SingleInstance.h"
 #include "examroom/ConfirmScreen.h"
 #include "examroom/LoginScreen.h"
 #include "examroom/ParameterWindow.h"
@@ -14,6 +13,7 @@
 #include "services/FeedbackSender.h"
 #include "services/FeedbackWindow.h"
 #include "services/ServiceAddresses.h"
+#include "ui/QtPrompts.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -131,8 +131,8 @@ QStringList BankChecker::check(const Bank& bank) {
             continue;
         }
         const int code = groupCode.value(groupId);
-        const QString offered =
-            code == TypeCode::SharedOptions ? letters(groupOpnum.value(groupId)) : optionLetters.value(id);
+        const QString offered = code == TypeCode::SharedOptions ? letters(groupOpnum.value(groupId))
+                                                                : optionLetters.value(id);
         if (code == TypeCode::SharedOptions && answer.size() != 1)
             problems << QStringLiteral(
                             "question id=%1: answer \"%2\" must be one letter of the"

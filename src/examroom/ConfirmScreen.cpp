@@ -1,10 +1,10 @@
 #include "examroom/ConfirmScreen.h"
 
+#include "bank/BankError.h"
 #include "examroom/ExamParameters.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureCache.h"
 #include "ui/Prompts.h"
-#include "bank/BankError.h"
 
 #include <QLabel>
 

@@ -1,14 +1,14 @@
 #include "examroom/ExamRoomWindow.h"
 
+#include "bank/BankError.h"
 #include "examroom/AnswerGrid.h"
 #include "examroom/DrawingNotice.h"
 #include "examroom/ExamParameters.h"
 #include "examroom/PaperDrawer.h"
+#include "ui/BrowserPage.h"
 #include "ui/DesktopLauncher.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompts.h"
-#include "bank/BankError.h"
-#include "ui/BrowserPage.h"
 
 #include <QApplication>
 #include <QDateTime>

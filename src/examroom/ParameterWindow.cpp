@@ -1,8 +1,8 @@
 #include "examroom/ParameterWindow.h"
 
+#include "bank/BankError.h"
 #include "examroom/ExamParameters.h"
 #include "ui/Prompts.h"
-#include "bank/BankError.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

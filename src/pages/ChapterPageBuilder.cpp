@@ -1,10 +1,10 @@
 #include "pages/ChapterPageBuilder.h"
 #include "bank/TypeCode.h"
 
-#include "pages/Fragments.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "core/Text.h"
+#include "pages/Fragments.h"
 
 namespace {
 int toInteger(const QString& text, const char* what) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/PageNumbering.h"
 #include "core/ViewMode.h"
+#include "pages/PageNumbering.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "pages/PreviewBuilder.h"
 #include "bank/TypeCode.h"
 
-#include "pages/Fragments.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "pages/Fragments.h"
 
 PreviewBuilder::Preview PreviewBuilder::build(const Bank& bank, int questionId) {
     Preview preview;

@@ -1,7 +1,7 @@
 #include "pages/WrongQuestionList.h"
 
-#include "pages/WrongQuestionBank.h"
 #include "bank/Bank.h"
+#include "pages/WrongQuestionBank.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 #include "pagetest/PageGrader.h"
 #include "bank/TypeCode.h"
 
-#include "pagetest/ScoreTable.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "core/Text.h"
+#include "pagetest/ScoreTable.h"
 
 QStringList PageGrader::Plan::elementIds() const {
     QStringList ids;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ViewMode.h"
 #include "core/PageInput.h"
+#include "core/ViewMode.h"
 
 #include <QHash>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "pagetest/ResultWindow.h"
 
+#include "bank/BankError.h"
 #include "pagetest/ScoreTable.h"
+#include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompts.h"
-#include "bank/BankError.h"
-#include "ui/BrowserPage.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "services/BankCopyWindow.h"
 
-#include "services/BankFiles.h"
-#include "core/Clock.h"
-#include "ui/Prompts.h"
 #include "bank/Bank.h"
+#include "core/Clock.h"
+#include "services/BankFiles.h"
+#include "ui/Prompts.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "services/FeedbackWindow.h"
 
 #include "services/FeedbackSender.h"
-#include "ui/Prompts.h"
 #include "ui/BrowserPage.h"
+#include "ui/Prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -22,6 +22,18 @@ PictureButton::PictureButton(const QString& objectName, const QString& caption,
     PictureCache::get(m_current);
 }
 
+PictureButton* PictureButton::fromBase(const QString& objectName, const QString& caption,
+                                       const QString& base, const QString& extension, QSize size,
+                                       bool pressedIsNormal, QWidget* parent) {
+    // The design names some siblings in another letter case (kstk-1 beside KSTK-2).
+    const QString stem = QStringLiteral("/tp/") + base;
+    const QString normal = (base == QLatin1String("KSTK") ? QStringLiteral("/tp/kstk") : stem) +
+                           QStringLiteral("-1.") + extension;
+    const Pictures pictures{normal, stem + QStringLiteral("-2.") + extension,
+                            pressedIsNormal ? normal : stem + QStringLiteral("-3.") + extension};
+    return new PictureButton(objectName, caption, pictures, size, parent);
+}
+
 void PictureButton::showPicture(const QString& name) {
     if (m_current == name)
         return;

@@ -16,6 +16,11 @@ public:
 
     PictureButton(const QString& objectName, const QString& caption, const Pictures& pictures,
                   QSize size, QWidget* parent = nullptr);
+    // A button of the main window, whose pictures are named "/tp/<base>-1.<extension>",
+    // "-2" and "-3" (the pressed picture is the normal one where `pressedIsNormal`).
+    static PictureButton* fromBase(const QString& objectName, const QString& caption,
+                                   const QString& base, const QString& extension, QSize size,
+                                   bool pressedIsNormal, QWidget* parent);
 
     QString caption() const { return m_caption; }
     // The picture shown now, by its design name ("/tp/xsda-2.bmp").

@@ -1,0 +1,486 @@
+#include "pages/PracticeView.h"
+
+#include "bank/Bank.h"
+#include "bank/BankError.h"
+#include "pages/ChapterPageBuilder.h"
+#include "pages/CollectionMarks.h"
+#include "pages/FavouriteToggle.h"
+#include "pages/PageLink.h"
+#include "pages/WrongQuestionList.h"
+#include "ui/Backdrop.h"
+#include "ui/BrowserPage.h"
+#include "ui/PictureButton.h"
+#include "ui/Prompts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+// Sizes of the window design.
+constexpr int kClientWidth = 1001;
+constexpr int kCaptionHeight = 30;
+constexpr int kPageBarHeight = 31;
+
+// The page toolbar's buttons.
+const QString kShowAnswers = QStringLiteral("NewImage10");
+const QString kHideAnswers = QStringLiteral("NewImage16");
+const QString kReanswer = QStringLiteral("NewImage11");
+const QString kSubmit = QStringLiteral("NewImage12");
+const QString kLarger = QStringLiteral("NewImage14");
+const QString kSmaller = QStringLiteral("NewImage15");
+const QString kFullScreen = QStringLiteral("NewImage17");
+const QString kLeaveFullScreen = QStringLiteral("NewImage18");
+}  // namespace
+
+PracticeView::PracticeView(Bank& bank, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), m_bank(bank), m_prompts(prompts) {
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    body->setHandleWidth(1);
+    body->setChildrenCollapsible(false);
+    body->addWidget(buildLeftPanel());
+    body->addWidget(buildPageArea());
+    body->setStretchFactor(1, 1);
+    body->setSizes({kTreeWidth, kClientWidth - kTreeWidth - 1});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout
+
+QWidget* PracticeView::buildLeftPanel() {
+    m_leftPanel = new QWidget(this);
+    m_leftPanel->setObjectName(QStringLiteral("leftPanel"));
+    m_leftPanel->setMinimumWidth(160);
+    auto* layout = new QVBoxLayout(m_leftPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* caption = new QWidget(m_leftPanel);
+    caption->setFixedHeight(kCaptionHeight);
+    // Panel6's caption is the view mode; the picture and Label3 cover it.
+    m_panel6 = new QLabel(kStartCaption, caption);
+    m_panel6->setObjectName(QStringLiteral("Panel6"));
+    m_panel6->setGeometry(0, 0, kTreeWidth, kCaptionHeight);
+    m_panel6->hide();
+    Backdrop::fillParent(Backdrop::picture(caption, QStringLiteral("/tp/caption.jpg")));
+    m_label3 = new QLabel(kExerciseSetCaption, caption);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    QFont labelFont;
+    labelFont.setFamilies({QStringLiteral("仿宋_GB2312"), QStringLiteral("AR PL UKai CN"),
+                           QStringLiteral("Noto Serif CJK SC")});
+    labelFont.setPixelSize(19);
+    labelFont.setBold(true);
+    m_label3->setFont(labelFont);
+    m_label3->setStyleSheet(QStringLiteral("color: #1646b4; background: transparent;"));
+    m_label3->setAlignment(Qt::AlignCenter);
+    Backdrop::fillParent(m_label3);
+    layout->addWidget(caption);
+
+    m_tree = new QTreeWidget(m_leftPanel);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    m_tree->setIndentation(23);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setItemsExpandable(true);
+    m_tree->setExpandsOnDoubleClick(false);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    QFont treeFont;
+    treeFont.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                          QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    treeFont.setPixelSize(14);
+    m_tree->setFont(treeFont);
+    // The selection keeps its colour when the tree loses the focus.
+    m_tree->setStyleSheet(
+        QStringLiteral("QTreeWidget { background: rgb(232,239,249); border: none; }"
+                       "QTreeWidget::item { padding: 2px 0; color: #10233d; }"
+                       "QTreeWidget::item:selected, QTreeWidget::item:selected:!active"
+                       " { background: #00868f; color: white; }"
+                       "QTreeWidget::branch { image: none; border-image: none; }"));
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);  // Return opens a chapter as a click does
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this] { treeClick(); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                // Single expand: the branch left behind closes, the one selected opens.
+                if (previous) {
+                    bool ancestor = false;
+                    for (QTreeWidgetItem* p = current ? current->parent() : nullptr; p;
+                         p = p->parent())
+                        ancestor = ancestor || p == previous;
+                    if (!ancestor && previous != current)
+                        previous->setExpanded(false);
+                }
+                if (current)
+                    current->setExpanded(true);
+            });
+    layout->addWidget(m_tree, 1);
+    return m_leftPanel;
+}
+
+QWidget* PracticeView::buildPageArea() {
+    auto* area = new QWidget(this);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(area);
+    bar->setObjectName(QStringLiteral("pageBar"));
+    bar->setFixedHeight(kPageBarHeight);
+    Backdrop::fillParent(Backdrop::picture(bar, QStringLiteral("/tp/pagebar.jpg")));
+    struct Command {
+        const QString& name;
+        const char* caption;
+        const char* picture;
+        int left;
+        int width;
+        bool visible;
+    };
+    const Command commands[] = {
+        {kShowAnswers, "显示答案", "xsda", 30, 95, true},
+        {kHideAnswers, "隐藏答案", "ycda", 29, 95, false},
+        {kReanswer, "重新答题", "cxdt", 150, 95, true},
+        {kSubmit, "提交试卷", "tjsj", 270, 95, true},
+        {kLarger, "放大", "da", 466, 76, true},
+        {kSmaller, "缩小", "xiao", 561, 76, true},
+        {kFullScreen, "全屏", "qpxs", 648, 76, true},
+        {kLeaveFullScreen, "退出", "ckxs", 649, 76, false},
+    };
+    for (const Command& c : commands) {
+        PictureButton* b = PictureButton::fromBase(
+            c.name, QString::fromUtf8(c.caption), QString::fromLatin1(c.picture),
+            QStringLiteral("bmp"), {c.width, 25}, false, bar);
+        connect(b, &PictureButton::pictureMissing, this, &PracticeView::pictureMissing);
+        m_buttons.insert(c.name, b);
+        b->move(c.left, 3);
+        b->setVisible(c.visible);
+    }
+    layout->addWidget(bar);
+    connect(button(kShowAnswers), &QAbstractButton::clicked, this,
+            [this] { showAllAnswers(true); });
+    connect(button(kHideAnswers), &QAbstractButton::clicked, this,
+            [this] { showAllAnswers(false); });
+    connect(button(kLarger), &QAbstractButton::clicked, this, [this] { changeTextSize(+1); });
+    connect(button(kSmaller), &QAbstractButton::clicked, this, [this] { changeTextSize(-1); });
+    connect(button(kFullScreen), &QAbstractButton::clicked, this,
+            [this] { emit fullScreenRequested(true); });
+    connect(button(kLeaveFullScreen), &QAbstractButton::clicked, this,
+            [this] { emit fullScreenRequested(false); });
+    connect(button(kSubmit), &QAbstractButton::clicked, this, &PracticeView::submitRequested);
+    connect(button(kReanswer), &QAbstractButton::clicked, this, &PracticeView::reanswer);
+
+    m_page = BrowserPage::createView(area);
+    connect(m_page, &BrowserPage::linkRequested, this, &PracticeView::pageLink);
+    layout->addWidget(m_page->view(), 1);
+    return area;
+}
+
+// ---------------------------------------------------------------------------------------
+// The main window's steps
+
+void PracticeView::resetFlags() {
+    m_linkHandled = false;
+    m_pageReady = false;
+}
+
+void PracticeView::prepareShow() {
+    m_savedAnchorX = m_anchorX;
+    buildTree();
+}
+
+void PracticeView::activationStep() {
+    if (m_linkHandled) {
+        m_linkHandled = false;
+        return;
+    }
+    if (m_anchorX != m_savedAnchorX)
+        return;
+    m_tree->expandAll();
+    selectPosition(2);
+    m_textSizeCounter = 2;
+    m_linkHandled = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree
+
+QString PracticeView::viewCaption() const {
+    return m_label3->text();
+}
+
+void PracticeView::buildTree() {
+    m_tree->clear();
+    m_items.clear();
+    m_shownPosition = -1;
+    QString failure;
+    try {
+        m_chapterTree.build(m_bank, viewMode());
+    } catch (const BankError& e) {
+        failure = e.message();  // the nodes read so far stay in the tree
+    }
+    const QList<ChapterTree::Node>& nodes = m_chapterTree.nodes();
+    m_items.reserve(nodes.size());
+    for (int position = 0; position < nodes.size(); ++position) {
+        const ChapterTree::Node& node = nodes.at(position);
+        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(m_tree)
+                                                : new QTreeWidgetItem(m_items.at(node.parent));
+        item->setText(0, node.name);
+        item->setData(0, Qt::UserRole, position);
+        m_items.append(item);
+    }
+    m_nodeMap = m_chapterTree.nodeMap();
+    if (!failure.isEmpty())
+        m_prompts.error(failure);
+}
+
+QTreeWidgetItem* PracticeView::itemAt(int position) const {
+    return position >= 0 && position < m_items.size() ? m_items.at(position) : nullptr;
+}
+
+int PracticeView::positionOf(QTreeWidgetItem* item) const {
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void PracticeView::selectPosition(int position) {
+    QTreeWidgetItem* item = itemAt(position);
+    if (!item)
+        return;  // a tree of fewer nodes: no page, no message
+    m_tree->setCurrentItem(item);
+    treeClick();
+}
+
+void PracticeView::treeClick() {
+    if (m_busy)
+        return;
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item)
+        return;
+    int level = 0;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++level;
+    const bool leaf = item->childCount() == 0;
+    if (leaf && level == 1) {
+        m_prompts.notice(QStringLiteral("本章节无试题!"));
+        return;
+    }
+    m_pageReady = false;
+    showAnswerButtons();
+    m_numbering.reset();
+    if (leaf && level == 2) {
+        m_shownPosition = positionOf(item);
+        buildChapterPage(m_nodeMap.value(m_shownPosition));
+    }
+    m_pageReady = true;
+}
+
+void PracticeView::showAnswerButtons() {
+    button(kHideAnswers)->hide();
+    button(kShowAnswers)->show();
+}
+
+void PracticeView::buildChapterPage(int chapterId) {
+    m_busy = true;
+    // The host page loads while the bank is read.
+    m_page->startHostPage();
+    ChapterPageBuilder::Page page;
+    try {
+        ChapterPageBuilder(m_bank).build(chapterId, viewMode(), m_numbering, page);
+    } catch (const BankError&) {
+        // The page keeps what was built before the error.
+    }
+    if (!page.chapterId.isEmpty())
+        m_currentChapterId = page.chapterId;
+    if (m_page->waitForLoad()) {
+        // The page ends at text size level 1. Setting it while the body is still empty
+        // spares the browser a second layout of the whole chapter.
+        m_page->setTextSizeLevel(1);
+        m_page->appendFragments(page.fragments);
+    }
+    m_busy = false;
+    ++m_pagesBuilt;
+    emit pageBuilt();
+}
+
+bool PracticeView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree->viewport() && m_busy) {
+        // While a page is being built, clicks in the tree are ignored rather than queued.
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                break;
+        }
+    }
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            treeClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// View switches
+
+// What every view switch does before the tree is built anew: the page toolbar and the left
+// panel back in place, the hidden grading button's anchor, and the view's name.
+void PracticeView::prepareViewSwitch(ViewMode mode) {
+    const QString caption = mode == ViewMode::Favourites       ? kFavouritesCaption
+                            : mode == ViewMode::WrongQuestions ? kWrongQuestionsCaption
+                                                               : kExerciseSetCaption;
+    m_viewMode = mode;
+    // Until the new view shows a chapter there is none: nothing of the previous view stays
+    // on screen to be graded under the new view's name.
+    m_currentChapterId.clear();
+    showAnswerButtons();
+    if (m_anchorX != m_savedAnchorX)
+        m_anchorX -= kTreeWidth;
+    for (const QString& name : {kShowAnswers, kReanswer, kSubmit})
+        button(name)->show();
+    m_leftPanel->show();
+    m_panel6->setText(caption);
+    m_label3->setText(caption);
+}
+
+bool PracticeView::beginViewSwitch(ViewMode mode) {
+    if (m_busy)
+        return false;
+    m_enteringCollection = mode != ViewMode::ExerciseSet;
+    if (mode == ViewMode::WrongQuestions && m_wrongList)
+        m_wrongList->exec();
+    m_linkHandled = false;
+    if (m_enteringCollection) {
+        if (!CollectionMarks::hasMembers(m_bank, mode)) {
+            m_prompts.notice(mode == ViewMode::Favourites ? QStringLiteral("您没有收藏试题！")
+                                                          : QStringLiteral("您没有错题！"));
+            return false;
+        }
+        m_pageReady = false;
+    }
+    prepareViewSwitch(mode);
+    if (m_enteringCollection)
+        CollectionMarks::mark(m_bank, mode);
+    m_pagesBeforeSwitch = m_pagesBuilt;
+    return true;
+}
+
+void PracticeView::finishViewSwitch() {
+    activationStep();
+    // A view whose first chapter was not built shows an empty page.
+    if (m_pagesBuilt == m_pagesBeforeSwitch && !m_busy)
+        m_page->loadHostPage();
+    m_tree->expandAll();
+    if (m_enteringCollection)
+        m_pageReady = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Display controls
+
+void PracticeView::showAllAnswers(bool show) {
+    button(kShowAnswers)->setVisible(!show);
+    button(kHideAnswers)->setVisible(show);
+    m_pageReady = false;
+    // The page's own button handler runs for every answer button the script clicks. Ids
+    // from 10001 on are beyond the script's reach.
+    const QString caption = show ? QStringLiteral("显示答案") : QStringLiteral("隐藏答案");
+    m_page->runScript(
+        QStringLiteral("function showallans(){var tmpd;  var allnum =10000; var i;  for "
+                       "(i=1;i<=allnum;i++) { tmpd=document.getElementById(\"xs\"+i);if "
+                       "((tmpd!=null)&&(tmpd.value=='%1')) tmpd.click(); }\t} showallans();")
+            .arg(caption));
+    m_pageReady = true;
+}
+
+void PracticeView::changeTextSize(int step) {
+    m_pageReady = false;
+    m_textSizeCounter += step;
+    if (step > 0) {
+        if (m_textSizeCounter < 12)
+            m_page->setBodyFontSize(m_textSizeCounter + 14);
+        else
+            m_prompts.notice(QStringLiteral("不能将字体设置过大！"));
+    } else {
+        if (m_textSizeCounter > 0) {
+            m_page->setBodyFontSize(m_textSizeCounter + 12);
+        } else {
+            m_textSizeCounter = 0;
+            m_prompts.notice(QStringLiteral("不能将字体设置过小！"));
+        }
+    }
+    m_pageReady = true;
+}
+
+void PracticeView::setFullScreenLayout(bool on) {
+    button(kFullScreen)->setVisible(!on);
+    button(kLeaveFullScreen)->setVisible(on);
+    m_leftPanel->setVisible(!on);
+}
+
+void PracticeView::reanswer() {
+    if (m_busy)
+        return;
+    if (!m_prompts.ask(QStringLiteral("提示"),
+                       QStringLiteral("重新答题会清除当前所选的答案，是否继续？"),
+                       Prompts::Buttons::OkCancel))
+        return;
+    showAnswerButtons();
+    // The chapter on display is built again, whatever node was clicked since.
+    if (QTreeWidgetItem* shown = itemAt(m_shownPosition))
+        m_tree->setCurrentItem(shown);
+    treeClick();
+}
+
+// ---------------------------------------------------------------------------------------
+// Page link commands
+
+void PracticeView::pageLink(const QUrl& url) {
+    // Every navigation the program did not start has been cancelled already; only the two
+    // commands of a completely built page do anything.
+    m_linkHandled = true;
+    if (!m_pageReady || m_busy)
+        return;
+    const std::optional<PageLink> link = PageLink::parse(url.toString());
+    if (!link)
+        return;
+    if (link->kind == PageLink::Kind::ErrorReport)
+        errorReport(link->questionId);
+    else
+        favouriteToggle(link->questionId);
+}
+
+void PracticeView::favouriteToggle(int questionId) {
+    const std::optional<bool> favourite = FavouriteToggle::toggle(m_bank, questionId);
+    if (!favourite)
+        return;
+    m_prompts.notice(*favourite ? QStringLiteral("收藏成功！") : QStringLiteral("取消收藏！"));
+    if (viewMode() == ViewMode::Favourites)
+        emit viewSwitchRequested(ViewMode::Favourites);
+}
+
+void PracticeView::errorReport(int questionId) {
+    if (!m_reporter)
+        return;
+    const PreviewBuilder::Preview preview = PreviewBuilder::build(m_bank, questionId);
+    if (!preview.found)
+        return;
+    m_numbering.reset();
+    m_reporter(preview);
+    m_page->setTextSizeLevel(1);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/ViewMode.h"
+#include "pages/ChapterTree.h"
+#include "pages/PageNumbering.h"
+#include "pages/PreviewBuilder.h"
+
+#include <QHash>
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class Bank;
+class BrowserPage;
+class PictureButton;
+class Prompts;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class WrongQuestionList;
+
+// The practice view of the main window: the caption panel and chapter tree on the left, the
+// page toolbar and the practice page on the right. It keeps the state the practice commands
+// share (node map, current chapter, view mode, page flags, numbering, text size) and runs
+// the tree, the view switches, the display controls and the page's link commands.
+class PracticeView : public QWidget {
+    Q_OBJECT
+public:
+    // Designed widths of the tree panel and of the whole client area.
+    static constexpr int kTreeWidth = 257;
+
+    PracticeView(Bank& bank, Prompts& prompts, QWidget* parent = nullptr);
+
+    // The main window's show and activation steps, as far as they concern the view.
+    void prepareShow();
+    void activationStep();
+    // The start of the main window's creation step.
+    void resetFlags();
+
+    // Tree.
+    void buildTree();
+    void treeClick();
+    void selectPosition(int position);
+
+    // View switches: beginViewSwitch() before the main window's show step (false: nothing
+    // to switch to, the candidate was told), finishViewSwitch() after it.
+    bool beginViewSwitch(ViewMode mode);
+    void finishViewSwitch();
+    // The wrong-question list, shown before the wrong-question view is entered.
+    void setWrongQuestionList(WrongQuestionList* list) { m_wrongList = list; }
+
+    // Display controls.
+    void showAllAnswers(bool show);
+    void changeTextSize(int step);
+    // Full screen hides the tree panel and swaps 全屏 for 退出.
+    void setFullScreenLayout(bool on);
+    // Where the hidden grading button lies; the main window moves it with its size.
+    void setAnchorX(int x) { m_anchorX = x; }
+    void reanswer();
+
+    // Page link commands.
+    void pageLink(const QUrl& url);
+    void favouriteToggle(int questionId);
+    void errorReport(int questionId);
+    // Receives the preview of a reported question; without one, error reports do nothing.
+    void setErrorReporter(std::function<void(const PreviewBuilder::Preview&)> reporter) {
+        m_reporter = std::move(reporter);
+    }
+
+    ViewMode viewMode() const { return m_viewMode; }
+    QString viewCaption() const;
+    const QList<int>& nodeMap() const { return m_nodeMap; }
+    QString currentChapterId() const { return m_currentChapterId; }
+    bool pageReady() const { return m_pageReady; }
+    void setPageReady(bool ready) { m_pageReady = ready; }
+    bool linkHandled() const { return m_linkHandled; }
+    void setLinkHandled(bool handled) { m_linkHandled = handled; }
+    bool busy() const { return m_busy; }
+    int pagesBuilt() const { return m_pagesBuilt; }
+    int textSizeCounter() const { return m_textSizeCounter; }
+    QTreeWidget* tree() const { return m_tree; }
+    BrowserPage* page() const { return m_page; }
+    PictureButton* button(const QString& objectName) const { return m_buttons.value(objectName); }
+
+signals:
+    // A chapter page has been built and is on screen (tests and benchmarks wait for it).
+    void pageBuilt();
+    void submitRequested();
+    void fullScreenRequested(bool on);
+    // Unmarking a favourite in the favourites view shows that view anew.
+    void viewSwitchRequested(ViewMode mode);
+    void pictureMissing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildLeftPanel();
+    QWidget* buildPageArea();
+    void showAnswerButtons();
+    void prepareViewSwitch(ViewMode mode);
+    void buildChapterPage(int chapterId);
+    QTreeWidgetItem* itemAt(int position) const;
+    int positionOf(QTreeWidgetItem* item) const;
+
+    Bank& m_bank;
+    Prompts& m_prompts;
+
+    ChapterTree m_chapterTree;
+    ViewMode m_viewMode = ViewMode::ExerciseSet;  // named by the caption panel
+    QList<int> m_nodeMap;
+    QList<QTreeWidgetItem*> m_items;  // tree items by position
+    QString m_currentChapterId;
+    bool m_pageReady = false;
+    bool m_linkHandled = false;
+    int m_anchorX = -80;  // where the hidden grading button lies; the view switches compare it
+    int m_savedAnchorX = -80;
+    PageNumbering m_numbering;
+    int m_textSizeCounter = 0;
+    bool m_busy = false;  // a page is being built: further commands are ignored
+    bool m_enteringCollection = false;
+    int m_shownPosition = -1;  // the tree position of the chapter whose page is on display
+    int m_pagesBuilt = 0;
+    int m_pagesBeforeSwitch = 0;
+
+    QWidget* m_leftPanel = nullptr;
+    QLabel* m_panel6 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    BrowserPage* m_page = nullptr;
+    QHash<QString, PictureButton*> m_buttons;
+    WrongQuestionList* m_wrongList = nullptr;
+    std::function<void(const PreviewBuilder::Preview&)> m_reporter;
+};
