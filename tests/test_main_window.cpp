@@ -1,13 +1,14 @@
+#include "MainWindowRig.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
-#include "core/Clock.h"
 #include "app/MainWindow.h"
+#include "bank/Bank.h"
+#include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureCache.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
-#include "bank/Bank.h"
-#include "ui/BrowserPage.h"
 
 #include <sqlite3.h>
 #include <QDir>
@@ -66,10 +67,9 @@ private slots:
 
     void startsOnTheFirstChapter() {
         QTemporaryDir dir;
-        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         QCOMPARE(w.objectName(), QStringLiteral("TForm10"));
         QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称  测试科目"));
         QCOMPARE(labelText(w, "statusPanel0"), QStringLiteral("试题量：2"));
@@ -123,10 +123,9 @@ private slots:
     // A click that arrives while a page is being built is ignored, not queued.
     void clicksDuringABuildAreIgnored() {
         QTemporaryDir dir;
-        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         w.show();
         QTRY_COMPARE(w.pagesBuilt(), 1);
         QCOMPARE(w.page()->textSizeLevel(), 1);
@@ -154,11 +153,10 @@ private slots:
 
     void treeOfFewerThanThreeNodesBuildsNoPage() {
         QTemporaryDir dir;
-        ProgramFolder::setRoot(
+        MainWindowRig rig(
             TestSupport::makeProgramFolder(dir, QStringLiteral("[part] 唯一\n[section] 仅有\n")));
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         w.show();
         QTest::qWait(300);
         QCOMPARE(w.pagesBuilt(), 0);
@@ -173,10 +171,9 @@ private slots:
         // Written the other way round than the program asks for it, to need the case-blind lookup.
         if (!TestSupport::makeShellBank(dir.filePath(QStringLiteral("Data/MED.MDB"))))
             QSKIP("sqlite3 shell not installed");
-        ProgramFolder::setRoot(dir.path());
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindowRig rig(dir.path());
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称  Shell"));
         w.show();
         QTRY_COMPARE(w.pagesBuilt(), 1);
@@ -229,10 +226,9 @@ private slots:
             QVERIFY(sqlite3_open(bankFile.toUtf8().constData(), &holder) == SQLITE_OK);
             QCOMPARE(sqlite3_exec(holder, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
         }
-        ProgramFolder::setRoot(dir.path());
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindowRig rig(dir.path());
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         // Creation says nothing and keeps the designed texts.
         QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称"));
         QCOMPARE(labelText(w, "statusPanel0"), QStringLiteral("试题量：XXX"));
@@ -256,11 +252,11 @@ private slots:
 
     void pictureButtonsAreNamedByTheirCaptions() {
         QTemporaryDir dir;
-        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        const QString folder = TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank));
         QVERIFY(QDir(dir.filePath(QStringLiteral("tp"))).removeRecursively());
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindowRig rig(folder);
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         QStringList names;
         for (PictureButton* b : w.findChildren<PictureButton*>())
             names << b->objectName() + "=" + b->accessibleName();
@@ -285,10 +281,9 @@ private slots:
 
     void pictureButtonsSwitchPictures() {
         QTemporaryDir dir;
-        ProgramFolder::setRoot(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
-        Bank bank;
-        ScriptedPrompts prompts;
-        MainWindow w(bank, prompts);
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        MainWindow& w = *rig.window;
+        ScriptedPrompts& prompts = rig.prompts;
         w.show();
         QTRY_COMPARE(w.pagesBuilt(), 1);
         PictureButton* gjst = w.button(QStringLiteral("gjst"));

@@ -24,18 +24,17 @@ Bank::~Bank() {
 }
 
 void Bank::open(const QString& filePath) {
-    try {
-        openFile(filePath, Access::ReadWrite);
-        m_openError.clear();
-    } catch (const BankError& e) {
-        m_openError = e.message();
-        throw;
-    }
+    openRemembering(filePath, Access::ReadWrite);
 }
 
 void Bank::openReadOnly(const QString& filePath) {
+    openRemembering(filePath, Access::ReadOnly);
+}
+
+void Bank::openRemembering(const QString& filePath, Access access) {
+    // Why the last open failed stays at hand for the commands that find no bank.
     try {
-        openFile(filePath, Access::ReadOnly);
+        openFile(filePath, access);
         m_openError.clear();
     } catch (const BankError& e) {
         m_openError = e.message();

@@ -62,6 +62,7 @@ public:
 private:
     enum class Access { ReadWrite, ReadOnly };
     void openFile(const QString& filePath, Access access);
+    void openRemembering(const QString& filePath, Access access);
 
     QString m_name;
     QString m_path;
