@@ -26,8 +26,6 @@ WrongQuestionList::WrongQuestionList(Bank& bank, QWidget* parent) : QDialog(pare
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    // The current cell's focus frame stood as an empty box beside every first check box.
-    m_list->setStyleSheet(QStringLiteral("QTableWidget#lstDetail { outline: 0; }"));
     // The stems take the width that is left and wrap onto a second line; a longer stem ends
     // in an ellipsis and shows in full as the row's tooltip, so nothing scrolls sideways.
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
