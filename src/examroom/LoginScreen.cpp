@@ -12,6 +12,10 @@ LoginScreen::LoginScreen(QWidget* parent) : ExamScreen(parent) {
     setWindowTitle(QStringLiteral("考生登录"));
     m_title = new QLabel(QStringLiteral("卫生专业技术资格考试"), this);
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 32px; font-weight: bold;"));
+    // The title starts where the design puts it and is as wide again on the other side of
+    // the centre line, so that it stands centred over the panels.
+    m_title->setFixedWidth(2 * 190);
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_title->adjustSize();
     m_panel = picture(QStringLiteral("/tp/zkzh.png"));
     m_ticketLabel = new QLabel(QStringLiteral("准考证号："), this);

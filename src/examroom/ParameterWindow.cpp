@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 ParameterWindow::ParameterWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -64,20 +65,58 @@ ParameterWindow::ParameterWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(tip);
     layout->addLayout(buttons);
+
+    m_frameWatch.setInterval(20);
+    connect(&m_frameWatch, &QTimer::timeout, this, &ParameterWindow::watchForFrame);
 }
 
 void ParameterWindow::showEvent(QShowEvent* event) {
     load();
     QDialog::showEvent(event);
+    // The window manager frames the window only once it is on screen: until the frame is
+    // known, the window stands a title bar too high.
+    if (m_frame.isNull()) {
+        m_frameChecks = 0;
+        m_frameWatch.start();
+    }
 }
 
 void ParameterWindow::load() {
     if (parentWidget())
-        move(parentWidget()->pos() + QPoint(190, 150));
+        m_corner = parentWidget()->window()->frameGeometry().topLeft() + QPoint(190, 150);
+    placeByFrame();
     m_proceed = false;
     const ExamParameters::Fields fields = ExamParameters::load(m_bank);
     for (int i = 0; i < 4; ++i)
         m_fields[i]->setText(fields[i]);
+}
+
+// The window is placed by its outer edge, so that it comes back to the same place after a
+// refused count and after every reopening. The client area goes inside the frame the window
+// manager drew last time; the frame stays the same while the window is hidden.
+void ParameterWindow::placeByFrame() {
+    if (!parentWidget())
+        return;
+    if (const QWindow* handle = windowHandle(); handle && isVisible()) {
+        const QMargins seen = handle->frameMargins();
+        if (!seen.isNull())
+            m_frame = seen;
+    }
+    const QPoint client = m_corner + QPoint(m_frame.left(), m_frame.top());
+    if (geometry().topLeft() != client)
+        setGeometry(QRect(client, size()));
+}
+
+void ParameterWindow::watchForFrame() {
+    // Without a window manager no frame ever comes: give up after a second.
+    if (!isVisible() || ++m_frameChecks > 50) {
+        m_frameWatch.stop();
+        return;
+    }
+    if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        m_frameWatch.stop();
+        placeByFrame();
+    }
 }
 
 void ParameterWindow::store() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QPoint>
+#include <QTimer>
 #include <array>
 
 class Bank;
@@ -25,8 +28,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Puts the window's outer edge, frame and all, at m_corner.
+    void placeByFrame();
+    void watchForFrame();
+
     Bank& m_bank;
     Prompts& m_prompts;
     std::array<QLineEdit*, 4> m_fields{};
     bool m_proceed = false;
+    QPoint m_corner;      // where the outer top-left corner belongs
+    QMargins m_frame;     // the window manager's frame, as last seen
+    QTimer m_frameWatch;  // the first show, until the frame is known
+    int m_frameChecks = 0;
 };

@@ -3,6 +3,7 @@
 #include "bank/Bank.h"
 #include "pages/WrongQuestionBank.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -25,14 +26,20 @@ WrongQuestionList::WrongQuestionList(Bank& bank, QWidget* parent) : QDialog(pare
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    // The stems take the width that is left and wrap onto a second line; a longer stem ends
+    // in an ellipsis and shows in full as the row's tooltip, so nothing scrolls sideways.
+    m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(1, 900);
-    m_list->setWordWrap(false);
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideRight);
+    // The stems in the program's own interface font at the list's 16 pixels.
+    QFont font = m_list->font();
     font.setPixelSize(16);
     m_list->setFont(font);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(2 * QFontMetrics(font).lineSpacing() + 10);
 
     const auto makeButton = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);

@@ -101,6 +101,9 @@ void FeedbackWindow::load(const QString& subject, const QString& questionId,
                           const QString& questionText, const QStringList& previewFragments) {
     clear();
     m_preview->loadHostPage();
+    // The preview is small: at the practice page's own text size a five-option question and
+    // its answer box fit into it without scrolling.
+    m_preview->setTextSizeLevel(1);
     m_preview->appendFragments(previewFragments);
     m_report.subject = subject;
     m_report.questionId = questionId;

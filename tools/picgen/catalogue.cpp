@@ -70,7 +70,7 @@ const PageRow pageRows[] = {
     {"qpxs", 76, u"全屏", IconKind::FullScreen},
     {"ckxs", 76, u"退出", IconKind::ExitFullScreen},
     // the result window's close button
-    {"gbjg", 105, u"关闭", IconKind::ExitFullScreen, 33},
+    {"gbjg", 105, u"关闭", IconKind::CloseWindow, 33},
 };
 
 // Exam-room simulation. Log-in and confirmation buttons are PNG with

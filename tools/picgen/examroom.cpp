@@ -19,14 +19,18 @@ struct BandStop {
     QColor colour;
 };
 
-// Dark top band for the title, a thin light line under it, a lighter middle
-// and a quiet footer. Only rows change colour, so stretching the picture to
-// any screen shape leaves it undistorted.
+// A dark header strip with a thin light line under it, a calm middle that darkens
+// slowly towards a quiet footer. Only rows change colour, so stretching the
+// picture to any screen shape leaves it undistorted, but stretching does move
+// the rows: the entry screens place their title and panels at fixed pixels from
+// the top (title from 92, panels from 125 down to 630), so the two lines sit
+// where no screen from 768 to 1080 rows high puts a control over them: the
+// header line above 45 pixels, the footer line below 718.
 const BandStop backdropStops[] = {
-    {0, QColor(8, 36, 88)},       {150, QColor(18, 62, 130)},   {150, QColor(172, 210, 248)},
-    {152, QColor(172, 210, 248)}, {152, QColor(62, 130, 204)},  {600, QColor(46, 110, 186)},
-    {1000, QColor(30, 88, 160)},  {1000, QColor(96, 150, 212)}, {1001, QColor(96, 150, 212)},
-    {1001, QColor(16, 54, 114)},  {1080, QColor(10, 40, 94)},
+    {0, QColor(8, 36, 88)},      {60, QColor(14, 52, 116)},    {60, QColor(150, 192, 240)},
+    {62, QColor(150, 192, 240)}, {62, QColor(24, 76, 150)},    {420, QColor(50, 116, 192)},
+    {1010, QColor(30, 88, 160)}, {1010, QColor(96, 150, 212)}, {1012, QColor(96, 150, 212)},
+    {1012, QColor(16, 54, 114)}, {1080, QColor(10, 40, 94)},
 };
 constexpr qreal backdropDesignHeight = 1080;
 

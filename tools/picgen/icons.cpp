@@ -266,6 +266,18 @@ void drawCorners(QPainter& p, bool outward) {
     p.drawPolyline(QPolygonF{{b, c}, {a, c}, {a, d}});
 }
 
+// A cross knocked out of an alert disc: the window closes, nothing is undone.
+void drawCloseMark(QPainter& p, const IconInk& ink) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.alert);
+    p.drawEllipse(QPointF(12, 12), 10, 10);
+    p.setPen(QPen(ink.onAccent, ink.stroke * 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(16, 16));
+    p.drawLine(QPointF(16, 8), QPointF(8, 16));
+    p.restore();
+}
+
 // A disc holding a white arrow; direction -1 points left, +1 right.
 void drawStepArrow(QPainter& p, const IconInk& ink, qreal direction) {
     p.save();
@@ -377,6 +389,9 @@ void drawIcon(QPainter& p, IconKind kind, const QRectF& box, const IconInk& ink)
             break;
         case IconKind::ExitFullScreen:
             drawCorners(p, false);
+            break;
+        case IconKind::CloseWindow:
+            drawCloseMark(p, ink);
             break;
         case IconKind::PreviousQuestion:
             drawStepArrow(p, ink, -1);

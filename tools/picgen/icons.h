@@ -27,6 +27,8 @@ enum class IconKind {
     ZoomOut,
     FullScreen,
     ExitFullScreen,
+    // closing a window of results
+    CloseWindow,
     // exam-room bottom bar
     PreviousQuestion,
     NextQuestion,

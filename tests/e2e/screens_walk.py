@@ -1,0 +1,132 @@
+"""A walk through the screens a candidate sees, saving a picture of each on the way.
+
+Not a test: scripts/screens.sh runs it on a desktop of each screen size and keeps the pictures,
+so that every change to a window can be looked at as a candidate sees it. A step that cannot
+be taken is reported and the walk goes on with the next one."""
+
+import os
+import traceback
+import unittest
+
+from desktop import MAIN_TITLE, DesktopTest, centre, extents
+
+RESULT = "测试结果"
+WRONG_LIST = "错题题库"
+FEEDBACK = "错题反馈"
+PARAMETERS = "参数设置"
+LOGIN = "考生登录"
+CONFIRM = "考生信息确认"
+ROOM = "人机对话"
+KEEP_WRONG = "您是否把这次的错题放到错题题库中？"
+
+
+class ScreensWalk(DesktopTest):
+    def shot(self, name):
+        size = os.environ.get("E2E_SCREEN_SIZE", "")
+        path = self.desktop.screenshot(f"{size}-{name}" if size else name)
+        print(f"\n  {name}: {path}", flush=True)
+
+    def settle(self, title):
+        """Waits until a window of this title holds still (the window manager has placed it)."""
+        seen = []
+
+        def still():
+            w = self.desktop.find(title)
+            seen.append(None if w is None else (w.x, w.y, w.width, w.height))
+            return len(seen) >= 4 and seen[-1] is not None and len(set(seen[-4:])) == 1
+
+        self.wait(still, 20, f'the window "{title}" holding still')
+
+    def answer_message(self, text, key="Return"):
+        self.wait(lambda: self.a11y.window_with_text(text), 30, f'the message "{text}"')
+        self.desktop.key(key)
+        self.wait(lambda: self.a11y.window_with_text(text) is None, 15,
+                  f'the message "{text}" closed')
+
+    def click_page_element(self, window_title, selector):
+        found = self.wait(lambda: self.program.pages.find(
+            f"document.querySelector({selector!r}) != null"), 60,
+            f"a page with an element {selector}")
+        page = found[0]
+        box = self.program.pages.evaluate(
+            page, "(() => { const e = document.querySelector(%r); e.scrollIntoView("
+            "{block: 'center'}); const r = e.getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height] })()" % selector)
+        self.wait(lambda: self.program.pages.evaluate(
+            page, "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height] })()" % selector) == box, 5,
+            f"{selector} scrolled into view")
+        view = self.wait(lambda: self.a11y.web_view(window_title), 10,
+                         f'the browser view of "{window_title}"')
+        vx, vy, _, _ = extents(view)
+        left, top, width, height = box
+        self.desktop.click(int(vx + left + width / 2), int(vy + top + height / 2))
+
+    def step(self, name, action):
+        try:
+            action()
+        except Exception:
+            self.problems.append(f"step {name}:\n{traceback.format_exc()}")
+            print(f"\n  step {name} failed, going on", flush=True)
+
+    def test_walk(self):
+        def practice_page():
+            self.shot("practice-page")
+
+        def result_window():
+            self.click_button(MAIN_TITLE, "提交试卷")
+            self.wait_window(RESULT, 30)
+            self.settle(RESULT)
+            self.wait(lambda: self.program.pages.find(
+                "document.querySelector('.TestResultTitle') != null"), 30,
+                "the score table on the result page")
+            self.shot("result-window")
+            self.click_button(RESULT, "关闭")
+            self.wait_gone(RESULT)
+            # The default answer, Yes: this test's wrong questions stay in the wrong-question bank.
+            self.answer_message(KEEP_WRONG)
+
+        def wrong_question_list():
+            self.click_button(MAIN_TITLE, "错题题库")
+            self.wait_window(WRONG_LIST, 30)
+            self.settle(WRONG_LIST)
+            self.shot("wrong-question-list")
+            self.click_button(WRONG_LIST, "确定")
+            self.wait_gone(WRONG_LIST)
+
+        def feedback_window():
+            self.click_page_element(MAIN_TITLE, "input[name=corvalectfk]")
+            self.wait_window(FEEDBACK, 30)
+            self.settle(FEEDBACK)
+            self.wait(lambda: self.program.pages.find(
+                "document.querySelector('.Answer') != null && "
+                "document.querySelector('input[name=corvalectfk]') == null"), 30,
+                "the preview page")
+            self.shot("feedback-window")
+            self.click_button(FEEDBACK, "取 消")
+            self.wait_gone(FEEDBACK)
+
+        def entry_screens():
+            self.click_button(MAIN_TITLE, "人机对话")
+            self.wait_window(PARAMETERS, 30)
+            self.settle(PARAMETERS)
+            self.shot("parameter-window")
+            self.click_button(PARAMETERS, "进 入")
+            self.wait_window(LOGIN, 30)
+            self.settle(LOGIN)
+            self.shot("login-screen")
+            self.click_button(LOGIN, "登陆考场")
+            self.wait_window(CONFIRM, 30)
+            self.settle(CONFIRM)
+            self.shot("confirmation-screen")
+
+        self.step("practice page", practice_page)
+        self.step("result window", result_window)
+        self.step("wrong-question list", wrong_question_list)
+        self.step("feedback window", feedback_window)
+        self.step("entry screens", entry_screens)
+        self.report_problems()
+
+
+if __name__ == "__main__":
+    unittest.main()
