@@ -7,9 +7,25 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+namespace {
+// Cells without the frame of the current cell: in the tick column it stood as an empty box
+// beside the check box, as if it were a second thing to tick.
+class NoCurrentFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
+}  // namespace
 
 WrongQuestionList::WrongQuestionList(Bank& bank, QWidget* parent) : QDialog(parent), m_bank(bank) {
     setObjectName(QStringLiteral("TForm16"));
@@ -26,6 +42,7 @@ WrongQuestionList::WrongQuestionList(Bank& bank, QWidget* parent) : QDialog(pare
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    m_list->setItemDelegate(new NoCurrentFrame(m_list));
     // The stems take the width that is left and wrap onto a second line; a longer stem ends
     // in an ellipsis and shows in full as the row's tooltip, so nothing scrolls sideways.
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -89,6 +106,7 @@ void WrongQuestionList::refill() {
         m_list->setItem(row, 1, content);
         m_ids.append(members.at(row).id);
     }
+    m_list->setCurrentCell(-1, -1);
 }
 
 void WrongQuestionList::selectAll() {
