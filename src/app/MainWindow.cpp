@@ -111,13 +111,10 @@ void MainWindow::buildLayout() {
     });
 }
 
-PictureButton* MainWindow::addButton(QWidget* parent, const QString& objectName,
-                                     const QString& caption, const QString& pictureBase,
-                                     const QString& extension, QSize size, bool pressedIsNormal) {
-    PictureButton* button = PictureButton::fromBase(objectName, caption, pictureBase, extension,
-                                                    size, pressedIsNormal, parent);
+PictureButton* MainWindow::addButton(QWidget* parent, const PictureCatalogue::Button& row) {
+    auto* button = new PictureButton(row, parent);
     connect(button, &PictureButton::pictureMissing, this, &MainWindow::reportMissingPictures);
-    m_buttons.insert(objectName, button);
+    m_buttons.insert(button->objectName(), button);
     return button;
 }
 
@@ -148,15 +145,9 @@ QWidget* MainWindow::buildTitleBar() {
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->hide();
 
-    addButton(m_titleBar, QStringLiteral("NewImage9"), QStringLiteral("最小化"),
-              QStringLiteral("MinBtn"), QStringLiteral("bmp"), {31, 33});
-    addButton(m_titleBar, QStringLiteral("NewImage8"), QStringLiteral("最大化"),
-              QStringLiteral("MaxBtn"), QStringLiteral("bmp"), {31, 33});
-    addButton(m_titleBar, QStringLiteral("NewImage19"), QStringLiteral("还原"),
-              QStringLiteral("resBtn"), QStringLiteral("bmp"), {31, 33})
-        ->hide();
-    addButton(m_titleBar, QStringLiteral("NewImage7"), QStringLiteral("关闭"),
-              QStringLiteral("CloseBtn"), QStringLiteral("bmp"), {45, 33});
+    for (const PictureCatalogue::Button& row : PictureCatalogue::kTitleBar)
+        addButton(m_titleBar, row);
+    button(QStringLiteral("NewImage19"))->hide();  // 还原 stands in for 最大化 when maximised
     connect(button(QStringLiteral("NewImage9")), &QAbstractButton::clicked, this,
             &QWidget::showMinimized);
     connect(button(QStringLiteral("NewImage8")), &QAbstractButton::clicked, this,
@@ -192,27 +183,8 @@ QWidget* MainWindow::buildCommandBar() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    struct Command {
-        const char* name;
-        const char* caption;
-        const char* picture;
-    };
-    static const Command commands[] = {
-        {"gjst", "考试题库", "KSTK"},       {"NewImage1", "我的收藏", "wdsc"},
-        {"rjdh", "人机对话", "rjdh"},       {"NewImage6", "模拟考场", "mnkc"},
-        {"NewImage20", "错题题库", "cttk"}, {"NewImage4", "数据备份", "sjbf"},
-        {"NewImage2", "数据还原", "sjhy"},  {"rjsj", "软件升级", "rjsj"},
-        {"zxkf", "在线客服", "zxkf"},       {"zxsc", "在线商城", "zxsc"},
-        {"sybz", "使用帮助", "sybz"},
-    };
-    for (const Command& c : commands) {
-        const QString name = QString::fromLatin1(c.name);
-        PictureButton* b = addButton(m_commandBar, name, QString::fromUtf8(c.caption),
-                                     QString::fromLatin1(c.picture), QStringLiteral("jpg"),
-                                     {name == QLatin1String("gjst") ? 63 : 58, kCommandHeight},
-                                     name == QLatin1String("NewImage2"));
-        layout->addWidget(b);
-    }
+    for (const PictureCatalogue::Button& row : PictureCatalogue::kCommandBar)
+        layout->addWidget(addButton(m_commandBar, row));
     connect(button(QStringLiteral("gjst")), &QAbstractButton::clicked, this,
             &MainWindow::exerciseSetSwitch);
     connect(button(QStringLiteral("NewImage1")), &QAbstractButton::clicked, this,

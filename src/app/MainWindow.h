@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ViewMode.h"
+#include "ui/PictureCatalogue.h"
 
 #include <QHash>
 #include <QList>
@@ -107,9 +108,7 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
     QWidget* buildStatusBar();
-    PictureButton* addButton(QWidget* parent, const QString& objectName, const QString& caption,
-                             const QString& pictureBase, const QString& extension, QSize size,
-                             bool pressedIsNormal = false);
+    PictureButton* addButton(QWidget* parent, const PictureCatalogue::Button& row);
     void placeTitleButtons();
     void placeLogo();
     void startMove();

@@ -41,14 +41,8 @@ ConfirmScreen::ConfirmScreen(Bank& bank, Prompts& prompts, QWidget* parent)
         line->adjustSize();
         m_details.append(line);
     }
-    m_again = new PictureButton(QStringLiteral("againButton"), QStringLiteral("重新登录"),
-                                {QStringLiteral("/tp/cxdl-1.png"), QStringLiteral("/tp/cxdl-2.png"),
-                                 QStringLiteral("/tp/cxdl-3.png")},
-                                {115, 51}, this);
-    m_start = new PictureButton(QStringLiteral("startButton"), QStringLiteral("开始考试"),
-                                {QStringLiteral("/tp/ksks-1.png"), QStringLiteral("/tp/ksks-2.png"),
-                                 QStringLiteral("/tp/ksks-3.png")},
-                                {115, 51}, this);
+    m_again = new PictureButton(PictureCatalogue::kLoginAgain, this);
+    m_start = new PictureButton(PictureCatalogue::kStartExam, this);
     connect(m_again, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_start, &QAbstractButton::clicked, this, &ConfirmScreen::start);
 }

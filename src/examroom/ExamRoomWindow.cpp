@@ -153,20 +153,15 @@ void ExamRoomWindow::buildLayout() {
     QPalette skyBottom = bottom->palette();
     skyBottom.setColor(QPalette::Window, kSkyBlue);
     bottom->setPalette(skyBottom);
-    const auto addButton = [bottom](int number, const char* caption, const char* stem, int left) {
-        const QString base = QStringLiteral("/tp/") + QLatin1String(stem);
-        auto* button = new PictureButton(
-            QStringLiteral("examButton%1").arg(number), QString::fromUtf8(caption),
-            {base + QStringLiteral("-1.bmp"), base + QStringLiteral("-2.bmp"),
-             base + QStringLiteral("-3.bmp")},
-            {113, 45}, bottom);
+    const auto addButton = [bottom](const PictureCatalogue::Button& row, int left) {
+        auto* button = new PictureButton(row, bottom);
         button->move(left, 23);
         return button;
     };
-    m_previous = addButton(1, "上一题", "syt", 30);
-    m_next = addButton(2, "下一题", "xyt", 178);
-    m_calculator = addButton(3, "计算器", "jsq", 326);
-    m_handIn = addButton(4, "交 卷", "jiaojuan", 474);
+    m_previous = addButton(PictureCatalogue::kPrevious, 30);
+    m_next = addButton(PictureCatalogue::kNext, 178);
+    m_calculator = addButton(PictureCatalogue::kCalculator, 326);
+    m_handIn = addButton(PictureCatalogue::kHandIn, 474);
     m_next->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
     connect(m_previous, &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { move(Target::Next); });

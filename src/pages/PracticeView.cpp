@@ -140,32 +140,16 @@ QWidget* PracticeView::buildPageArea() {
     bar->setObjectName(QStringLiteral("pageBar"));
     bar->setFixedHeight(kPageBarHeight);
     Backdrop::fillParent(Backdrop::picture(bar, QStringLiteral("/tp/pagebar.jpg")));
-    struct Command {
-        const QString& name;
-        const char* caption;
-        const char* picture;
-        int left;
-        int width;
-        bool visible;
-    };
-    const Command commands[] = {
-        {kShowAnswers, "显示答案", "xsda", 30, 95, true},
-        {kHideAnswers, "隐藏答案", "ycda", 29, 95, false},
-        {kReanswer, "重新答题", "cxdt", 150, 95, true},
-        {kSubmit, "提交试卷", "tjsj", 270, 95, true},
-        {kLarger, "放大", "da", 466, 76, true},
-        {kSmaller, "缩小", "xiao", 561, 76, true},
-        {kFullScreen, "全屏", "qpxs", 648, 76, true},
-        {kLeaveFullScreen, "退出", "ckxs", 649, 76, false},
-    };
-    for (const Command& c : commands) {
-        PictureButton* b = PictureButton::fromBase(
-            c.name, QString::fromUtf8(c.caption), QString::fromLatin1(c.picture),
-            QStringLiteral("bmp"), {c.width, 25}, false, bar);
+    // Where each button stands; 隐藏答案 and 退出 take the places of 显示答案 and 全屏.
+    const QHash<QString, int> lefts{{kShowAnswers, 30}, {kHideAnswers, 29},     {kReanswer, 150},
+                                    {kSubmit, 270},     {kLarger, 466},         {kSmaller, 561},
+                                    {kFullScreen, 648}, {kLeaveFullScreen, 649}};
+    for (const PictureCatalogue::Button& row : PictureCatalogue::kPageBar) {
+        auto* b = new PictureButton(row, bar);
         connect(b, &PictureButton::pictureMissing, this, &PracticeView::pictureMissing);
-        m_buttons.insert(c.name, b);
-        b->move(c.left, 3);
-        b->setVisible(c.visible);
+        m_buttons.insert(b->objectName(), b);
+        b->move(lefts.value(b->objectName()), 3);
+        b->setVisible(b->objectName() != kHideAnswers && b->objectName() != kLeaveFullScreen);
     }
     layout->addWidget(bar);
     connect(button(kShowAnswers), &QAbstractButton::clicked, this,

@@ -27,10 +27,7 @@ ResultWindow::ResultWindow(Bank& bank, Prompts& prompts, int fillDelayMs, QWidge
     auto* bar = new QWidget(this);
     bar->setFixedHeight(41);
     bar->setStyleSheet(QStringLiteral("background: #e6eef2;"));
-    m_close = new PictureButton(QStringLiteral("closeButton"), QStringLiteral("关闭"),
-                                {QStringLiteral("/tp/gbjg-1.bmp"), QStringLiteral("/tp/gbjg-2.bmp"),
-                                 QStringLiteral("/tp/gbjg-3.bmp")},
-                                {105, 33}, bar);
+    m_close = new PictureButton(PictureCatalogue::kResultClose, bar);
     m_close->move(696, 4);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
 

@@ -22,17 +22,17 @@ PictureButton::PictureButton(const QString& objectName, const QString& caption,
     PictureCache::get(m_current);
 }
 
-PictureButton* PictureButton::fromBase(const QString& objectName, const QString& caption,
-                                       const QString& base, const QString& extension, QSize size,
-                                       bool pressedIsNormal, QWidget* parent) {
-    // The design names some siblings in another letter case (kstk-1 beside KSTK-2).
-    const QString stem = QStringLiteral("/tp/") + base;
-    const QString normal = (base == QLatin1String("KSTK") ? QStringLiteral("/tp/kstk") : stem) +
-                           QStringLiteral("-1.") + extension;
-    const Pictures pictures{normal, stem + QStringLiteral("-2.") + extension,
-                            pressedIsNormal ? normal : stem + QStringLiteral("-3.") + extension};
-    return new PictureButton(objectName, caption, pictures, size, parent);
+namespace {
+PictureButton::Pictures picturesOf(const PictureCatalogue::Button& row) {
+    const auto file = [](const char* name) { return QStringLiteral("/tp/") + QLatin1String(name); };
+    const QString normal = file(row.files[0]);
+    return {normal, file(row.files[1]), row.files[2] ? file(row.files[2]) : normal};
 }
+}  // namespace
+
+PictureButton::PictureButton(const PictureCatalogue::Button& row, QWidget* parent)
+    : PictureButton(QLatin1String(row.objectName), QString::fromUtf16(row.caption), picturesOf(row),
+                    QSize(row.width, row.height), parent) {}
 
 void PictureButton::showPicture(const QString& name) {
     if (m_current == name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PictureCatalogue.h"
+
 #include <QAbstractButton>
 
 // A button drawn entirely by its pictures: normal, hover (while the mouse moves over it)
@@ -16,11 +18,8 @@ public:
 
     PictureButton(const QString& objectName, const QString& caption, const Pictures& pictures,
                   QSize size, QWidget* parent = nullptr);
-    // A button of the main window, whose pictures are named "/tp/<base>-1.<extension>",
-    // "-2" and "-3" (the pressed picture is the normal one where `pressedIsNormal`).
-    static PictureButton* fromBase(const QString& objectName, const QString& caption,
-                                   const QString& base, const QString& extension, QSize size,
-                                   bool pressedIsNormal, QWidget* parent);
+    // A button of the picture catalogue, by its row.
+    PictureButton(const PictureCatalogue::Button& row, QWidget* parent = nullptr);
 
     QString caption() const { return m_caption; }
     // The picture shown now, by its design name ("/tp/xsda-2.bmp").
