@@ -99,21 +99,9 @@ void Bank::openFile(const QString& filePath, Access access) {
             QStringLiteral("题库文件 %1 是只读的，无法保存答题记录。请取消只读后重新启动本软件。")
                 .arg(filePath));
 
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(filePath);
-        db.setConnectOptions(access == Access::ReadOnly
-                                 ? kBusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY")
-                                 : kBusyTimeout);
-        if (!db.open()) {
-            const QString message = describe(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_name);
-            throw BankError(message);
-        }
-    }
-    m_path = filePath;
-    harden(handle());
+    connectTo(filePath, access == Access::ReadOnly
+                            ? kBusyTimeout + QStringLiteral(";QSQLITE_OPEN_READONLY")
+                            : kBusyTimeout);
     // SQLite opens lazily: only the first read tells whether the file is a database. That
     // read also rolls back what a crashed writer left half done.
     QSqlError reason;
@@ -150,14 +138,20 @@ void Bank::openFile(const QString& filePath, Access access) {
 
 void Bank::create(const QString& filePath) {
     close();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(filePath);
-    db.setConnectOptions(kBusyTimeout);
-    if (!db.open()) {
-        const QString message = describe(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-        throw BankError(message);
+    connectTo(filePath, kBusyTimeout);
+}
+
+void Bank::connectTo(const QString& filePath, const QString& options) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(options);
+        if (!db.open()) {
+            const QString message = describe(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw BankError(message);
+        }
     }
     m_path = filePath;
     harden(handle());

@@ -63,6 +63,8 @@ private:
     enum class Access { ReadWrite, ReadOnly };
     void openFile(const QString& filePath, Access access);
     void openRemembering(const QString& filePath, Access access);
+    // Opens the connection with the program's safety settings; throws if SQLite refuses.
+    void connectTo(const QString& filePath, const QString& options);
 
     QString m_name;
     QString m_path;
