@@ -4,7 +4,7 @@
 #include "bank/BankError.h"
 #include "bank/BankSubject.h"
 #include "core/Clock.h"
-#include "core/ProgramFolder.h"
+#include "core/DataFolder.h"
 #include "examroom/ExamEntry.h"
 #include "pages/PracticeView.h"
 #include "pages/PreviewBuilder.h"
@@ -273,7 +273,7 @@ void MainWindow::creationStep() {
     // A bank that cannot be opened leaves the designed texts; the show step then reports
     // the reason when it builds the tree.
     try {
-        m_bank.openQuestionBank(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
+        m_bank.openQuestionBank(DataFolder::path(QStringLiteral("Data/med.mdb")));
         readSubject();
     } catch (const BankError&) {
     }

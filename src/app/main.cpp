@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "bank/Bank.h"
-#include "core/ProgramFolder.h"
+#include "core/DataFolder.h"
 #include "core/SingleInstance.h"
 #include "examroom/ConfirmScreen.h"
 #include "examroom/LoginScreen.h"
@@ -24,15 +24,23 @@ int main(int argc, char** argv) {
     Application::prepareEnvironment();
     Application app(argc, argv);
 
-    // One copy of the program per bank: a second start brings the first to the front.
-    SingleInstance instance(ProgramFolder::path(QStringLiteral("Data")));
-    if (!instance.claim())
-        return 0;
-    BankFiles::removeStaleTemporaries(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
-
-    Bank bank;
     QtPrompts prompts;
     app.setPrompts(&prompts);
+    // Installed for everyone, the candidate's bank lives in their own data folder; without it
+    // nothing the candidate does could be kept.
+    QString problem;
+    if (!DataFolder::prepare(&problem)) {
+        prompts.notice(problem);
+        return 1;
+    }
+
+    // One copy of the program per bank: a second start brings the first to the front.
+    SingleInstance instance(DataFolder::path(QStringLiteral("Data")));
+    if (!instance.claim())
+        return 0;
+    BankFiles::removeStaleTemporaries(DataFolder::path(QStringLiteral("Data/med.mdb")));
+
+    Bank bank;
 
     MainWindow window(bank, prompts);
     prompts.setParent(&window);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 BankCopyWindow::BankCopyWindow(Mode mode, Bank& bank, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -54,11 +55,20 @@ BankCopyWindow::BankCopyWindow(Mode mode, Bank& bank, Prompts& prompts, QWidget*
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+// Backups belong with the candidate's documents, where they are found again after the
+// program or the system was reinstalled.
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+}  // namespace
+
 void BankCopyWindow::choose() {
     if (m_mode == Mode::Backup) {
         // No extension is added and an existing file is replaced without a question.
         const QString folder =
-            m_accepted.isEmpty() ? QDir::homePath() : QFileInfo(m_accepted).absolutePath();
+            m_accepted.isEmpty() ? documentsFolder() : QFileInfo(m_accepted).absolutePath();
         const QString proposed =
             QDir(folder).filePath(BankFiles::proposedBackupName(Clock::today()));
         const QString chosen = m_prompts.saveFileName(QStringLiteral("数据备份"), proposed);
@@ -69,7 +79,7 @@ void BankCopyWindow::choose() {
         return;
     }
     const QString folder =
-        m_accepted.isEmpty() ? QDir::homePath() : QFileInfo(m_accepted).absolutePath();
+        m_accepted.isEmpty() ? documentsFolder() : QFileInfo(m_accepted).absolutePath();
     const QString chosen = m_prompts.openFileName(QStringLiteral("数据还原"), folder);
     if (chosen.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "services/UpdateCheck.h"
 
+#include "core/DataFolder.h"
 #include "core/ProgramFolder.h"
 
 #include <QFile>
@@ -47,8 +48,7 @@ bool UpdateCheck::isNewer(const QString& published, const QString& installed) {
 }
 
 UpdateCheck::Verdict UpdateCheck::verdict(const QDate& today) {
-    const std::optional<QString> published =
-        readDate(ProgramFolder::path(QStringLiteral("tmp.ini")));
+    const std::optional<QString> published = readDate(DataFolder::path(QStringLiteral("tmp.ini")));
     if (!published)
         return Verdict::NoPublishedDate;
     const QString installed = readDate(ProgramFolder::path(QStringLiteral("predate.ini")))
@@ -75,7 +75,7 @@ void UpdateCheck::download(int timeoutMs) {
             return;
         }
         // Written whole or not at all: a failed write keeps the previous tmp.ini.
-        QSaveFile file(ProgramFolder::path(QStringLiteral("tmp.ini")));
+        QSaveFile file(DataFolder::path(QStringLiteral("tmp.ini")));
         const bool ok =
             file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit();
         emit downloaded(ok);
