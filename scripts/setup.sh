@@ -5,12 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc
     qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
     libbenchmark-dev sqlite3 libsqlite3-dev fp-utils strace
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick desktop-file-utils appstream
     openbox xdotool x11-utils dbus dbus-x11 at-spi2-core
     python3 python3-pyatspi python3-gi python3-websocket python3-xlib
 )

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 const QString productName = QStringLiteral("明途题苑");
@@ -136,6 +138,27 @@ QImage logo(QSize size) {
     const QFontMetricsF metrics(nameFont);
     const qreal baseline = (size.height() + metrics.ascent() - metrics.descent()) / 2.0;
     drawShadowedText(p, QPointF(mark + 12, baseline), productName, Qt::white);
+    return image;
+}
+
+QImage appIcon(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    prepare(p);
+    // The emblem on a tile of the window's teal, so that it stands out on light and dark
+    // menus alike; at the smallest sizes the tile fills the square.
+    const qreal side = std::min(size.width(), size.height());
+    const qreal inset = side >= 32 ? side / 16.0 : 0;
+    const QRectF tile(inset, inset, side - 2 * inset, side - 2 * inset);
+    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
+    g.setColorAt(0, Theme::frameTeal.lighter(120));
+    g.setColorAt(1, Theme::darkTeal);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(tile, tile.width() * 0.18, tile.height() * 0.18);
+    const qreal margin = tile.width() * 0.08;
+    drawEmblem(p, tile.adjusted(margin, margin, -margin, -margin));
     return image;
 }
 
