@@ -1,14 +1,14 @@
 #include "PlannedHttpServer.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
-#include "ui/DesktopLauncher.h"
 #include "app/MainWindow.h"
-#include "ui/PictureButton.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
+#include "core/ProgramFolder.h"
 #include "services/BankCopyWindow.h"
 #include "services/UpdateCheck.h"
+#include "ui/DesktopLauncher.h"
+#include "ui/PictureButton.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -100,6 +100,43 @@ private slots:
         m_backup->confirm();
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("备份成功！"));
         QCOMPARE(TestSupport::bankRows(target), TestSupport::bankRows(bankPath()));
+    }
+
+    // Backups are proposed among the candidate's documents (their home when there is no such
+    // folder), where they outlive a reinstalled program; a restore looks there first.
+    void backupFolderProposed_data() {
+        QTest::addColumn<bool>("withDocuments");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+    void backupFolderProposed() {
+        QFETCH(bool, withDocuments);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        const QString documents = home.filePath(QStringLiteral("Documents"));
+        if (withDocuments)
+            QVERIFY(QDir().mkpath(documents));
+        const QString expected = withDocuments ? documents : home.path();
+
+        m_backup->choose();
+        m_restore->choose();
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        const QList<ScriptedPrompts::Shown>& shown = m_prompts->shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, QStringLiteral("save"));
+        QCOMPARE(QFileInfo(shown[0].text).absolutePath(), expected);
+        QVERIFY(QFileInfo(shown[0].text)
+                    .fileName()
+                    .startsWith(QStringLiteral("明途题苑医药软件数据备份")));
+        QCOMPARE(shown[1].kind, QStringLiteral("open"));
+        QCOMPARE(shown[1].text, expected);
     }
 
     void restoreWindow() {
