@@ -453,7 +453,9 @@ def _descendant_pids(pid):
 class Program:
     """A run of the real program from a scratch copy of the program folder."""
 
-    def __init__(self):
+    def __init__(self, environment=None, prepare=None):
+        """environment: variables added to the program's; prepare: called with the copied
+        program folder before the program starts."""
         source = os.environ.get("MINGTU_PROGRAM_DIR")
         if not source or not os.path.isdir(source):
             raise unittest.SkipTest(f"no built program folder {source!r}")
@@ -475,6 +477,9 @@ class Program:
             "MINGTU_FEEDBACK_SERVER": "127.0.0.1:9",
             "MINGTU_MAKER_HOST": "127.0.0.1:9",
         })
+        env.update(environment or {})
+        if prepare:
+            prepare(self.folder)
         self.log_path = os.path.join(self.scratch, "program.log")
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen([os.path.join(self.folder, "mingtu")], cwd=self.folder,
