@@ -60,9 +60,9 @@ private slots:
         QTest::newRow("star and minus") << "a*b - c" << all << "3s";
         QTest::newRow("minus alone") << "-" << all << "3s";
         QTest::newRow("query syntax is text") << "肺炎\" OR \"哮喘" << all << "";
-        QTest::newRow("LIKE wildcard percent") << "%" << all << "";
-        QTest::newRow("LIKE wildcard underscore") << "a_b" << all << "";
-        QTest::newRow("LIKE wildcard in a short text") << "a_" << all << "";
+        QTest::newRow("percent sign as typed") << "%" << all << "";
+        QTest::newRow("underscore as typed") << "a_b" << all << "";
+        QTest::newRow("underscore in a short text") << "a_" << all << "";
         QTest::newRow("no hit") << "糖尿病" << all << "";
         QTest::newRow("blanks around ignored") << "  首选 " << all << "1s 6s 7s";
         QTest::newRow("blank query finds nothing") << "   " << all << "";

@@ -5,10 +5,12 @@
 #include "pages/ChapterTree.h"
 #include "search/SearchText.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 const QString kPathSeparator = QStringLiteral(" › ");
@@ -16,6 +18,27 @@ const QString kPathSeparator = QStringLiteral(" › ");
 // Every index file gets a connection name of its own: a test may hold several.
 QString connectionName(const QString& filePath) {
     return QStringLiteral("searchIndex:") + filePath;
+}
+
+// contains_text(haystack, needle): whether the bytes of the needle occur in the haystack.
+// UTF-8 never matches in the middle of a character, so a byte search is a character search,
+// and a far faster one than SQLite's instr() when every row of the bank is read.
+void containsText(sqlite3_context* context, int, sqlite3_value** values) {
+    const void* haystack = sqlite3_value_text(values[0]);
+    const int haystackBytes = sqlite3_value_bytes(values[0]);
+    const void* needle = sqlite3_value_text(values[1]);
+    const int needleBytes = sqlite3_value_bytes(values[1]);
+    sqlite3_result_int(context, haystack && needle && needleBytes > 0 &&
+                                    memmem(haystack, haystackBytes, needle, needleBytes));
+}
+
+void addFunctions(const Bank& index) {
+    if (sqlite3_create_function_v2(index.handle(), "contains_text", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   containsText, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw BankError(QString::fromUtf8(sqlite3_errmsg(index.handle())));
+    // Short texts read every row: mapped, the pages are not copied on the way.
+    index.exec(QStringLiteral("pragma mmap_size=268435456"));
 }
 
 // The number a question gets on its chapter page, counted the way the page builder
@@ -61,6 +84,7 @@ bool SearchIndex::openCurrent() {
         return false;
     try {
         m_index.open(m_filePath);
+        addFunctions(m_index);
         if (m_index.integer(QStringLiteral("pragma user_version")) == kSchemaVersion) {
             QSqlQuery stored =
                 m_index.exec(QStringLiteral("select value from meta where key='fingerprint'"));
@@ -228,6 +252,7 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
         throw BankError(QStringLiteral("无法写入搜索索引：%1").arg(m_filePath));
     }
     m_index.open(m_filePath);
+    addFunctions(m_index);
     if (progress)
         progress(total, total);
 }

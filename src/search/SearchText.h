@@ -11,7 +11,7 @@ namespace SearchText {
 QString plain(const QString& html);
 
 // Where `needle` occurs in `haystack`, with Latin letters A-Z matched without regard to case
-// (the rule of SQLite's LIKE); every other character, full-width letters included, matches
+// (as SQLite's lower() folds them); every other character, full-width letters included, matches
 // only itself. -1 when absent.
 qsizetype find(const QString& haystack, const QString& needle, qsizetype from = 0);
 
