@@ -12,19 +12,23 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole;
-}
+constexpr int kWidth = 460;
+// Where the page begins in the main window: the tree panel's width and the frame.
+constexpr int kBesideTree = 260;
+}  // namespace
 
 SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* owner)
     : QDialog(owner), m_index(bank, indexPath), m_engine(m_index) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QStringLiteral("搜索试题"));
     setModal(false);
-    resize(640, 520);
+    resize(kWidth, 520);
 
     m_query = new QLineEdit(this);
     m_query->setObjectName(QStringLiteral("searchQuery"));
@@ -76,6 +80,18 @@ SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* 
 }
 
 void SearchWindow::present() {
+    if (!m_placed && parentWidget()) {
+        // The first time beside the page rather than over it: over the chapter tree, reaching
+        // out to the left of the main window where the screen has room, so that a hit opened
+        // on the page stays in sight.
+        m_placed = true;
+        const QRect owner = parentWidget()->frameGeometry();
+        const QScreen* screen = parentWidget()->screen();
+        const QRect room = screen ? screen->availableGeometry() : owner;
+        const int x = qMax(room.left(), owner.left() + kBesideTree - kWidth);
+        resize(kWidth, qMin(owner.height(), room.height()));
+        move(x, qMax(room.top(), owner.top()));
+    }
     show();
     raise();
     activateWindow();

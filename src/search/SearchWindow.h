@@ -58,6 +58,7 @@ private:
     QuestionSearch::Result m_result;
     QString m_needle;  // the text the list shows hits for
     int m_builds = 0;
+    bool m_placed = false;
 
     QLineEdit* m_query = nullptr;
     QRadioButton* m_stemsOnly = nullptr;
