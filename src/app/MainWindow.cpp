@@ -9,6 +9,7 @@
 #include "pages/PracticeView.h"
 #include "pages/PreviewBuilder.h"
 #include "pagetest/PageTestCommand.h"
+#include "search/SearchWindow.h"
 #include "services/BankCopyWindow.h"
 #include "services/FeedbackWindow.h"
 #include "services/ServiceCommands.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -109,6 +111,14 @@ void MainWindow::buildLayout() {
         if (m_inFullScreen)
             setFullScreen(false);
     });
+
+    // Searching the bank: a window of its own, its index beside the bank.
+    m_search =
+        new SearchWindow(m_bank, ProgramFolder::path(QStringLiteral("Data/search.idx")), this);
+    connect(m_search, &SearchWindow::openRequested, this, &MainWindow::openSearchHit);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, &MainWindow::openSearch);
 }
 
 PictureButton* MainWindow::addButton(QWidget* parent, const PictureCatalogue::Button& row) {
@@ -242,6 +252,19 @@ QWidget* MainWindow::buildStatusBar() {
     m_statusPanels[1]->setMinimumWidth(0);
     m_statusPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusPanels[2]->setMinimumWidth(50);
+    // The search's entry point stands after the designed panels, moving none of them.
+    auto* search = new QPushButton(QStringLiteral("搜索试题"), bar);
+    search->setObjectName(QStringLiteral("searchLink"));
+    search->setFlat(true);
+    search->setCursor(Qt::PointingHandCursor);
+    search->setFocusPolicy(Qt::NoFocus);
+    search->setToolTip(QStringLiteral("Ctrl+F"));
+    search->setStyleSheet(
+        QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
+                       " border: none; padding: 0 8px; }"
+                       "QPushButton:hover { text-decoration: underline; }"));
+    connect(search, &QPushButton::clicked, this, &MainWindow::openSearch);
+    layout->addWidget(search);
     return bar;
 }
 
@@ -421,6 +444,17 @@ void MainWindow::bankReplaced() {
     // The restored bank may hold another subject, other counts and another history.
     readSubject();
     exerciseSetSwitch();
+    m_search->bankReplaced();
+}
+
+void MainWindow::openSearch() {
+    m_search->present();
+}
+
+bool MainWindow::openSearchHit(int chapterId, int questionId) {
+    if (viewMode() != ViewMode::ExerciseSet)
+        exerciseSetSwitch();
+    return m_practice->showQuestion(chapterId, questionId);
 }
 
 void MainWindow::manualUpdateCheck() {

@@ -21,6 +21,7 @@ class PictureButton;
 class PracticeView;
 class Prompts;
 class QLabel;
+class SearchWindow;
 class QTreeWidget;
 class QWebEngineView;
 class ServiceCommands;
@@ -58,6 +59,11 @@ public:
     void setWrongQuestionList(WrongQuestionList* list);
     // Reads the bank again after it was replaced and shows the exercise set.
     void bankReplaced();
+
+    // 搜索试题 (Ctrl+F): the search window, and a hit opened in the exercise set.
+    void openSearch();
+    bool openSearchHit(int chapterId, int questionId);
+    SearchWindow* searchWindow() const { return m_search; }
 
     // The commands behind the toolbars, reached directly by tests and benchmarks.
     void buildTree();
@@ -121,6 +127,7 @@ private:
     ServiceCommands* m_services = nullptr;
     ExamEntry* m_examEntry = nullptr;
     FeedbackWindow* m_feedback = nullptr;
+    SearchWindow* m_search = nullptr;
 
     bool m_fullScreen = false;  // the window was maximised when full screen began
     bool m_inFullScreen = false;

@@ -245,6 +245,30 @@ void PracticeView::selectPosition(int position) {
     treeClick();
 }
 
+bool PracticeView::showQuestion(int chapterId, int questionId) {
+    if (m_busy || chapterId <= 0)
+        return false;
+    const int position = m_nodeMap.indexOf(chapterId);
+    if (!itemAt(position))
+        return false;
+    // The page on display keeps the candidate's ticks; only another chapter is built.
+    if (position != m_shownPosition || m_pagesBuilt == 0)
+        selectPosition(position);
+    else
+        m_tree->setCurrentItem(itemAt(position));
+    // One outline at a time: the question found before loses its mark.
+    const QVariant marked = m_page->runScript(
+        QStringLiteral("(function(){var old=document.querySelectorAll('[data-found]');"
+                       "for(var i=0;i<old.length;i++){old[i].style.outline='';"
+                       "old[i].removeAttribute('data-found');}"
+                       "var e=document.getElementById('fan%1');if(!e)return false;"
+                       "e.setAttribute('data-found','1');e.style.outline='3px solid #f2b705';"
+                       "e.style.outlineOffset='2px';e.scrollIntoView({block:'center'});"
+                       "return true;})()")
+            .arg(questionId));
+    return marked.toBool();
+}
+
 void PracticeView::treeClick() {
     if (m_busy)
         return;

@@ -42,6 +42,10 @@ public:
     void buildTree();
     void treeClick();
     void selectPosition(int position);
+    // Shows the chapter's page (built anew unless it is the one on display) with the
+    // question scrolled into view and outlined. False when the chapter is not in the tree
+    // or the question not on its page.
+    bool showQuestion(int chapterId, int questionId);
 
     // View switches: beginViewSwitch() before the main window's show step (false: nothing
     // to switch to, the candidate was told), finishViewSwitch() after it.
