@@ -114,7 +114,7 @@ void MainWindow::buildLayout() {
 
     // Searching the bank: a window of its own, its index beside the bank.
     m_search =
-        new SearchWindow(m_bank, ProgramFolder::path(QStringLiteral("Data/search.idx")), this);
+        new SearchWindow(m_bank, DataFolder::path(QStringLiteral("Data/search.idx")), this);
     connect(m_search, &SearchWindow::openRequested, this, &MainWindow::openSearchHit);
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
