@@ -6,7 +6,6 @@ set through the program, be reused by the second start, and stay when the packag
 
 Needs the administrator (it installs a package and makes a user); anyone else skips it.
 """
-import json
 import os
 import pwd
 import shutil
@@ -17,9 +16,9 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
-import websocket
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+from desktop import Pages  # noqa: E402  the desktop tests' reader of the program's pages
 
 SKIP = 77
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -56,25 +55,10 @@ def free_port():
 def evaluate(port, expression):
     """Runs expression on each page of the program; the first true value, or None."""
     try:
-        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json", timeout=5) as r:
-            pages = [p for p in json.load(r) if p.get("type") == "page"]
+        found = Pages(port).find(expression)
     except OSError:
-        return None
-    for page in pages:
-        ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=10)
-        try:
-            ws.send(json.dumps({"id": 1, "method": "Runtime.evaluate",
-                                "params": {"expression": expression, "returnByValue": True}}))
-            while True:
-                message = json.loads(ws.recv())
-                if message.get("id") == 1:
-                    break
-        finally:
-            ws.close()
-        value = message.get("result", {}).get("result", {}).get("value")
-        if value:
-            return value
-    return None
+        return None  # the browser's debugging port is not open yet
+    return found[1] if found else None
 
 
 def favourite(bank, question):
