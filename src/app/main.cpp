@@ -9,7 +9,6 @@
 #include "pages/WrongQuestionList.h"
 #include "services/BankCopyWindow.h"
 #include "services/BankFiles.h"
-#include "services/Connectivity.h"
 #include "services/FeedbackSender.h"
 #include "services/FeedbackWindow.h"
 #include "services/ServiceAddresses.h"
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
     BankCopyWindow backup(BankCopyWindow::Mode::Backup, bank, prompts, &window);
     BankCopyWindow restore(BankCopyWindow::Mode::Restore, bank, prompts, &window);
     window.setBackupWindows(&backup, &restore);
-    window.setConnectivityTest(&Connectivity::online);
     // For the start-up benchmark: leave as soon as the first chapter page is complete.
     if (qEnvironmentVariableIsSet("MINGTU_QUIT_AFTER_FIRST_PAGE")) {
         QObject::connect(&window, &MainWindow::pageBuilt, &app, [&] {

@@ -215,7 +215,7 @@ QWidget* ExamRoomWindow::nextButton() const {
 }
 
 QString ExamRoomWindow::minutes() const {
-    return m_minutes->text();
+    return QString::number(m_minutesLeft);
 }
 
 QString ExamRoomWindow::answeredText() const {
