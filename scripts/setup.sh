@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     g++ cmake ninja-build pkg-config dpkg-dev
-    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-charts-dev libgl-dev
     libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc
     qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
     libbenchmark-dev sqlite3 libsqlite3-dev fp-utils strace

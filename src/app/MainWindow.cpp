@@ -9,6 +9,8 @@
 #include "pages/PracticeView.h"
 #include "pages/PreviewBuilder.h"
 #include "pagetest/PageTestCommand.h"
+#include "record/StatisticsWindow.h"
+#include "record/StudyStatistics.h"
 #include "search/SearchWindow.h"
 #include "services/BankCopyWindow.h"
 #include "services/FeedbackWindow.h"
@@ -119,6 +121,13 @@ void MainWindow::buildLayout() {
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, &MainWindow::openSearch);
+
+    // The study record: its statistics in a window of their own, a chapter's figures in its
+    // tooltip in the tree.
+    m_statistics = new StatisticsWindow(m_bank, m_prompts, this);
+    m_statistics->setChapterOpener([this](int chapterId) { openStatisticsChapter(chapterId); });
+    m_practice->setChapterTip(
+        [this](int chapterId) { return StudyStatistics::chapterTip(m_bank, chapterId); });
 }
 
 PictureButton* MainWindow::addButton(QWidget* parent, const PictureCatalogue::Button& row) {
@@ -252,19 +261,26 @@ QWidget* MainWindow::buildStatusBar() {
     m_statusPanels[1]->setMinimumWidth(0);
     m_statusPanels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusPanels[2]->setMinimumWidth(50);
-    // The search's entry point stands after the designed panels, moving none of them.
-    auto* search = new QPushButton(QStringLiteral("搜索试题"), bar);
-    search->setObjectName(QStringLiteral("searchLink"));
-    search->setFlat(true);
-    search->setCursor(Qt::PointingHandCursor);
-    search->setFocusPolicy(Qt::NoFocus);
-    search->setToolTip(QStringLiteral("Ctrl+F"));
-    search->setStyleSheet(
-        QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
-                       " border: none; padding: 0 8px; }"
-                       "QPushButton:hover { text-decoration: underline; }"));
-    connect(search, &QPushButton::clicked, this, &MainWindow::openSearch);
-    layout->addWidget(search);
+    // The entry points of the search and the statistics stand after the designed panels,
+    // moving none of them.
+    const auto link = [&](const QString& text, const char* name, const QString& tip,
+                          void (MainWindow::*open)()) {
+        auto* button = new QPushButton(text, bar);
+        button->setObjectName(QLatin1String(name));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(tip);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
+                           " border: none; padding: 0 8px; }"
+                           "QPushButton:hover { text-decoration: underline; }"));
+        connect(button, &QPushButton::clicked, this, open);
+        layout->addWidget(button);
+    };
+    link(QStringLiteral("搜索试题"), "searchLink", QStringLiteral("Ctrl+F"), &MainWindow::openSearch);
+    link(QStringLiteral("学习统计"), "statisticsLink",
+         QStringLiteral("练习与考试的记录、各章正确率和成绩曲线"), &MainWindow::openStatistics);
     return bar;
 }
 
@@ -445,6 +461,24 @@ void MainWindow::bankReplaced() {
     readSubject();
     exerciseSetSwitch();
     m_search->bankReplaced();
+    // The restored bank brings its own record.
+    if (m_statistics->isVisible())
+        m_statistics->present();
+}
+
+void MainWindow::openStatistics() {
+    m_statistics->present();
+}
+
+bool MainWindow::openStatisticsChapter(int chapterId) {
+    if (viewMode() != ViewMode::ExerciseSet)
+        exerciseSetSwitch();
+    if (!m_practice->showChapter(chapterId))
+        return false;
+    // The candidate goes to practise: the page comes to the front, the statistics wait.
+    m_statistics->hide();
+    activateWindow();
+    return true;
 }
 
 void MainWindow::openSearch() {

@@ -22,6 +22,7 @@ class PracticeView;
 class Prompts;
 class QLabel;
 class SearchWindow;
+class StatisticsWindow;
 class QTreeWidget;
 class QWebEngineView;
 class ServiceCommands;
@@ -63,6 +64,10 @@ public:
     // 搜索试题 (Ctrl+F): the search window, and a hit opened in the exercise set.
     void openSearch();
     bool openSearchHit(int chapterId, int questionId);
+    void openStatistics();
+    // A double click in the statistics' chapter table: that chapter in the exercise set.
+    bool openStatisticsChapter(int chapterId);
+    StatisticsWindow* statisticsWindow() const { return m_statistics; }
     SearchWindow* searchWindow() const { return m_search; }
 
     // The commands behind the toolbars, reached directly by tests and benchmarks.
@@ -128,6 +133,7 @@ private:
     ExamEntry* m_examEntry = nullptr;
     FeedbackWindow* m_feedback = nullptr;
     SearchWindow* m_search = nullptr;
+    StatisticsWindow* m_statistics = nullptr;
 
     bool m_fullScreen = false;  // the window was maximised when full screen began
     bool m_inFullScreen = false;

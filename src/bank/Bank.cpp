@@ -50,8 +50,17 @@ void Bank::openQuestionBank(const QString& filePath) {
     } catch (const BankError& e) {
         missing << e.message();
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
+        // A bank from before the study record gets its (empty) record tables now.
+        try {
+            BankSchema::addRecord(*this);
+        } catch (const BankError& e) {
+            m_openError = QStringLiteral("无法在题库文件 %1 中建立学习记录：%2").arg(filePath, e.message());
+            close();
+            throw BankError(m_openError);
+        }
         return;
+    }
     // A bank without its tables would show an empty tree and blank pages: refuse it whole.
     const bool foreign = missing.size() >= BankSchema::tables().size();
     m_openError = foreign ? QStringLiteral("%1 不是题库文件：其中没有题库的表。").arg(filePath)

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <iterator>
 
 const QList<BankSchema::Table>& BankSchema::tables() {
     static const QList<Table> all = {
@@ -20,6 +22,20 @@ const QList<BankSchema::Table>& BankSchema::tables() {
         {"ts", {"fg", "txs"}},
         {"sj", {"tid", "lx", "alt", "tg", "tgid", "da", "tp", "xx", "tjda"}},
         {"fenshu", {"tx", "sts", "dd"}},
+    };
+    return all;
+}
+
+const QList<BankSchema::Table>& BankSchema::recordTables() {
+    static const QList<Table> all = {
+        {"study_page_test", {"id", "taken_at", "chapter_id", "view"}},
+        {"study_page_test_type", {"test_id", "question_type", "questions", "right_answers"}},
+        {"study_question",
+         {"question_id", "times_answered", "times_right", "last_answered_at", "last_right"}},
+        {"study_exam",
+         {"id", "handed_in_at", "drawn_single", "drawn_multiple", "drawn_case", "drawn_matching",
+          "minutes_used"}},
+        {"study_exam_section", {"exam_id", "section", "questions", "right_answers"}},
     };
     return all;
 }
@@ -58,6 +74,29 @@ const Statement kTables[] = {
      "create table sj (tid TEXT, lx TEXT, alt TEXT, tg TEXT, tgid TEXT, da TEXT, tp TEXT,"
      " xx TEXT, tjda TEXT)"},
     {"fenshu", "create table fenshu (tx TEXT, sts TEXT, dd TEXT)"},
+    // The study record. Times are "yyyy-MM-dd hh:mm:ss", so that text order is time order.
+    // Every page test (提交试卷): the chapter on display and the view it was taken in
+    // ("exercise", "favourites" or "wrong").
+    {"study_page_test",
+     "create table study_page_test (id INTEGER PRIMARY KEY, taken_at TEXT, chapter_id INTEGER,"
+     " view TEXT)"},
+    // Per question type (qtype.title) of a page test: questions graded and answered right.
+    {"study_page_test_type",
+     "create table study_page_test_type (test_id INTEGER, question_type TEXT, questions INTEGER,"
+     " right_answers INTEGER)"},
+    // Every question's own history over page tests and handed-in exams; last_right is 1 or 0.
+    {"study_question",
+     "create table study_question (question_id INTEGER PRIMARY KEY, times_answered INTEGER,"
+     " times_right INTEGER, last_answered_at TEXT, last_right INTEGER)"},
+    // Every handed-in exam: the section counts it was drawn with and the minutes it took.
+    {"study_exam",
+     "create table study_exam (id INTEGER PRIMARY KEY, handed_in_at TEXT, drawn_single INTEGER,"
+     " drawn_multiple INTEGER, drawn_case INTEGER, drawn_matching INTEGER,"
+     " minutes_used INTEGER)"},
+    // Per section of an exam ("a1" single choice … "a4" matching): questions and right ones.
+    {"study_exam_section",
+     "create table study_exam_section (exam_id INTEGER, section TEXT, questions INTEGER,"
+     " right_answers INTEGER)"},
 };
 // The pages look groups up by chapter, questions by group and options by question.
 const Statement kIndexes[] = {
@@ -65,7 +104,28 @@ const Statement kIndexes[] = {
     {"readtext_tree", "create index readtext_tree on readtext (treeid)"},
     {"question_group", "create index question_group on question (readtextid)"},
     {"opinion_question", "create index opinion_question on opinion (questionid)"},
+    {"study_page_test_type_test",
+     "create index study_page_test_type_test on study_page_test_type (test_id)"},
+    {"study_exam_section_exam",
+     "create index study_exam_section_exam on study_exam_section (exam_id)"},
 };
+constexpr int kDesignedIndexes = 4;
+
+bool isRecordTable(const QString& name) {
+    for (const BankSchema::Table& table : BankSchema::recordTables())
+        if (table.name == name)
+            return true;
+    return false;
+}
+
+QSet<QString> tablesIn(const Bank& bank) {
+    QSet<QString> present;
+    QSqlQuery master =
+        bank.exec(QStringLiteral("select name from sqlite_master where type='table'"));
+    while (master.next())
+        present.insert(master.value(0).toString().toLower());
+    return present;
+}
 
 QString normalised(const QString& sql) {
     return sql.simplified().toLower();
@@ -94,20 +154,37 @@ QStringList BankSchema::indexStatements() {
 void BankSchema::create(Bank& bank) {
     for (const Table& table : tables())
         bank.exec(tableStatement(table.name, true));
-    for (const QString& sql : indexStatements())
-        bank.exec(sql);
+    for (int i = 0; i < kDesignedIndexes; ++i)
+        bank.exec(QString::fromLatin1(kIndexes[i].sql));
+}
+
+void BankSchema::addRecord(Bank& bank) {
+    const QSet<QString> present = tablesIn(bank);
+    const int version = bank.integer(QStringLiteral("pragma user_version"));
+    bool complete = version >= kRecordVersion;
+    for (const Table& table : recordTables())
+        complete = complete && present.contains(table.name);
+    if (complete)
+        return;
+    BankTransaction transaction(bank);
+    for (const Table& table : recordTables())
+        if (!present.contains(table.name))
+            bank.exec(tableStatement(table.name, true));
+    for (int i = kDesignedIndexes; i < int(std::size(kIndexes)); ++i)
+        bank.exec(QString::fromLatin1(kIndexes[i].sql)
+                      .replace(QLatin1String("create index"),
+                               QLatin1String("create index if not exists")));
+    bank.exec(QStringLiteral("pragma user_version=%1").arg(std::max(version, kRecordVersion)));
+    transaction.commit();
 }
 
 QStringList BankSchema::missing(const Bank& bank) {
-    QSet<QString> tablesPresent;
-    QSqlQuery master =
-        bank.exec(QStringLiteral("select name from sqlite_master where type='table'"));
-    while (master.next())
-        tablesPresent.insert(master.value(0).toString().toLower());
+    const QSet<QString> tablesPresent = tablesIn(bank);
     QStringList problems;
-    for (const Table& table : tables()) {
+    for (const Table& table : tables() + recordTables()) {
         if (!tablesPresent.contains(table.name)) {
-            problems << QStringLiteral("缺少表 %1").arg(table.name);
+            if (!isRecordTable(table.name))
+                problems << QStringLiteral("缺少表 %1").arg(table.name);
             continue;
         }
         QSet<QString> present;
@@ -124,7 +201,7 @@ QStringList BankSchema::missing(const Bank& bank) {
 
 QStringList BankSchema::strangers(const Bank& bank) {
     QSet<QString> designed;
-    for (const Table& table : tables())
+    for (const Table& table : tables() + recordTables())
         designed.insert(table.name);
     QHash<QString, QString> indexes;
     for (const Statement& statement : kIndexes)

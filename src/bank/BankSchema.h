@@ -17,13 +17,23 @@ public:
     };
 
     static const QList<Table>& tables();
-    // Creates every table (and the lookup indexes) in an empty database.
+    // The candidate's study record: tables the program adds to a bank that lacks them. A bank
+    // with or without them is a complete bank; `PRAGMA user_version` tells which record
+    // version a bank carries.
+    static const QList<Table>& recordTables();
+    static constexpr int kRecordVersion = 1;
+    // Creates the record tables and indexes that `bank` lacks and raises its version; the
+    // designed tables are not touched.
+    static void addRecord(Bank& bank);
+    // Creates every designed table (and the lookup indexes) in an empty database.
     static void create(Bank& bank);
     // The program's statement that makes `table`; with `idIsRowid` false its id is a plain
     // column, so that rows keep the order (rowid) they had where they came from.
     static QString tableStatement(const QString& table, bool idIsRowid);
+    // The designed tables' lookup indexes, then the record's.
     static QStringList indexStatements();
-    // The tables or columns that `bank` lacks, as readable lines; empty when complete.
+    // The designed tables or columns that `bank` lacks, and the columns missing from a record
+    // table it has, as readable lines; empty when complete.
     static QStringList missing(const Bank& bank);
     // Everything in `bank`'s schema that the program did not design: triggers, views,
     // foreign tables and indexes, an index of the program's name but another definition.

@@ -3,6 +3,7 @@
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "core/Text.h"
+#include "examroom/ExamParameters.h"
 #include "pages/Fragments.h"
 #include "pagetest/ScoreTable.h"
 
@@ -204,10 +205,24 @@ QString ExamPaper::storeAnswer(const Entry& e, const PageInputs& inputs) {
     return answer;
 }
 
+ExamPaper::Grading ExamPaper::handIn(int minutesUsed) {
+    BankTransaction transaction(m_bank);
+    Grading grading = grade();
+    StudyRecord::Exam exam{ExamParameters::counts(m_bank), minutesUsed, {}, grading.answers};
+    for (int s = 0; s < 4; ++s) {
+        const int questions = grading.right[s] + grading.wrong[s];
+        if (questions > 0)
+            exam.sections.append({sectionCodes()[s], questions, grading.right[s]});
+    }
+    StudyRecord::addExam(m_bank, exam);
+    transaction.commit();
+    return grading;
+}
+
 ExamPaper::Grading ExamPaper::grade() const {
     Grading g;
     QSqlQuery sub = m_bank.prepare(
-        QStringLiteral("select answer, lx from question where readtextid=? order by rowid"));
+        QStringLiteral("select answer, lx, id from question where readtextid=? order by rowid"));
     for (const Entry& e : entries()) {
         const int s = e.section();
         if (s < 0)
@@ -216,6 +231,7 @@ ExamPaper::Grading ExamPaper::grade() const {
             const bool right = e.da == e.tjda;
             (right ? g.right : g.wrong)[s]++;
             g.cells.append({cellName(e.tid), right});
+            g.answers.append({e.tgid.toInt(), right});
             continue;
         }
         bool allRight = true;
@@ -224,6 +240,7 @@ ExamPaper::Grading ExamPaper::grade() const {
             const bool right = Bank::text(sub, 0) == Bank::text(sub, 1);
             (right ? g.right : g.wrong)[3]++;
             allRight = allRight && right;
+            g.answers.append({sub.value(2).toInt(), right});
         }
         g.cells.append({cellName(e.tid), allRight});
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PageInput.h"
+#include "record/StudyRecord.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ public:
         std::array<int, 4> right{};
         std::array<int, 4> wrong{};
         QList<QPair<QString, bool>> cells;  // cell name, right
+        QList<StudyRecord::Answer> answers;  // every question of the paper
         QString resultHtml;
     };
 
@@ -61,6 +63,9 @@ public:
     QString storeAnswer(const Entry& entry, const PageInputs& inputs);
 
     Grading grade() const;
+    // Grades the paper and adds it to the study record in one transaction: a grading that
+    // fails records nothing.
+    Grading handIn(int minutesUsed);
 
 private:
     QList<QPair<QString, QString>> options(const QString& questionId) const;  // id, code

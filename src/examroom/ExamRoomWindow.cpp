@@ -5,6 +5,7 @@
 #include "examroom/DrawingNotice.h"
 #include "examroom/ExamParameters.h"
 #include "examroom/PaperDrawer.h"
+#include "record/StatisticsWindow.h"
 #include "ui/BrowserPage.h"
 #include "ui/DesktopLauncher.h"
 #include "ui/PictureButton.h"
@@ -194,6 +195,14 @@ void ExamRoomWindow::buildLayout() {
     statusLayout->addWidget(m_answered);
     statusLayout->addWidget(m_total);
     statusLayout->addStretch(1);
+    // After hand-in: this paper's place in the study record.
+    m_statistics = new QPushButton(QStringLiteral("学习统计"), status);
+    m_statistics->setObjectName(QStringLiteral("statisticsButton"));
+    m_statistics->setFocusPolicy(Qt::NoFocus);
+    m_statistics->setVisible(false);
+    connect(m_statistics, &QPushButton::clicked, this,
+            [this] { StatisticsWindow::openOver(m_bank, m_prompts, this); });
+    statusLayout->addWidget(m_statistics);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -501,7 +510,7 @@ void ExamRoomWindow::handIn() {
     // it open, so that the candidate can hand in again.
     ExamPaper::Grading grading;
     try {
-        grading = m_paper.grade();
+        grading = m_paper.handIn(kExamMinutes - m_minutesLeft);
     } catch (...) {
         m_keysStarted = true;
         setKeys(true);
@@ -509,6 +518,7 @@ void ExamRoomWindow::handIn() {
         throw;  // the general error box tells the candidate
     }
     m_handedIn = true;
+    m_statistics->setVisible(true);
     m_legendRight->setText(QStringLiteral("答对"));
     m_legendWrong->setText(QStringLiteral("答错"));
     for (const auto& [name, right] : grading.cells) {

@@ -51,6 +51,8 @@ public:
     PictureButton* button(const QString& caption) const;
     BrowserPage* page() const { return m_page; }
     QWidget* nextButton() const;
+    // Shown once the paper is handed in.
+    QPushButton* statisticsButton() const { return m_statistics; }
 
 signals:
     void paperShown();
@@ -92,7 +94,8 @@ private:
     bool m_moving = false;
     bool m_fillQueued = false;  // a move is under way: its page is not on screen yet
     QChar m_pendingLetter;      // a letter pressed during a move, for the entry it shows
-    int m_minutesLeft = 90;
+    static constexpr int kExamMinutes = 90;  // "考试总时间是90分钟"
+    int m_minutesLeft = kExamMinutes;
     std::array<bool, 4> m_noticeShown{};
 
     BrowserPage* m_page = nullptr;
@@ -102,6 +105,7 @@ private:
     QLabel* m_legendRight = nullptr;
     QLabel* m_legendWrong = nullptr;
     QLabel* m_minutes = nullptr;
+    QPushButton* m_statistics = nullptr;
     QLabel* m_answered = nullptr;
     QLabel* m_total = nullptr;
     QProgressBar* m_progress = nullptr;

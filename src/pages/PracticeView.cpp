@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -245,7 +246,7 @@ void PracticeView::selectPosition(int position) {
     treeClick();
 }
 
-bool PracticeView::showQuestion(int chapterId, int questionId) {
+bool PracticeView::showChapter(int chapterId) {
     if (m_busy || chapterId <= 0)
         return false;
     const int position = m_nodeMap.indexOf(chapterId);
@@ -256,6 +257,12 @@ bool PracticeView::showQuestion(int chapterId, int questionId) {
         selectPosition(position);
     else
         m_tree->setCurrentItem(itemAt(position));
+    return true;
+}
+
+bool PracticeView::showQuestion(int chapterId, int questionId) {
+    if (!showChapter(chapterId))
+        return false;
     // One outline at a time: the question found before loses its mark.
     const QVariant marked = m_page->runScript(
         QStringLiteral("(function(){var old=document.querySelectorAll('[data-found]');"
@@ -331,6 +338,25 @@ bool PracticeView::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             default:
                 break;
+        }
+    }
+    if (watched == m_tree->viewport() && event->type() == QEvent::ToolTip && m_chapterTip) {
+        // A chapter's figures are read when its tooltip is asked for, never for the whole tree.
+        auto* help = static_cast<QHelpEvent*>(event);
+        QTreeWidgetItem* item = m_tree->itemAt(help->pos());
+        const int chapterId = item ? m_chapterTree.chapterAt(positionOf(item)) : 0;
+        if (chapterId > 0) {
+            QString tip = item->text(0);
+            try {
+                const QString figures = m_chapterTip(chapterId);
+                if (!figures.isEmpty())
+                    tip += QLatin1Char('\n') + figures;
+            } catch (const BankError&) {
+                // The name alone; the tree stays usable when the record cannot be read.
+            }
+            QToolTip::showText(help->globalPos(), tip, m_tree->viewport(),
+                               m_tree->visualItemRect(item));
+            return true;
         }
     }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {

@@ -46,6 +46,11 @@ public:
     // question scrolled into view and outlined. False when the chapter is not in the tree
     // or the question not on its page.
     bool showQuestion(int chapterId, int questionId);
+    // Shows the chapter's page (built anew unless it is the one on display); false when the
+    // chapter is not in the tree.
+    bool showChapter(int chapterId);
+    // What a chapter's tooltip in the tree adds to its name (its study figures).
+    void setChapterTip(std::function<QString(int chapterId)> tip) { m_chapterTip = std::move(tip); }
 
     // View switches: beginViewSwitch() before the main window's show step (false: nothing
     // to switch to, the candidate was told), finishViewSwitch() after it.
@@ -136,4 +141,5 @@ private:
     QHash<QString, PictureButton*> m_buttons;
     WrongQuestionList* m_wrongList = nullptr;
     std::function<void(const PreviewBuilder::Preview&)> m_reporter;
+    std::function<QString(int)> m_chapterTip;
 };

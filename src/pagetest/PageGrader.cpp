@@ -5,6 +5,7 @@
 #include "bank/BankError.h"
 #include "core/Text.h"
 #include "pagetest/ScoreTable.h"
+#include "record/StudyRecord.h"
 
 QStringList PageGrader::Plan::elementIds() const {
     QStringList ids;
@@ -19,7 +20,7 @@ QStringList PageGrader::Plan::elementIds() const {
 }
 
 PageGrader::Plan PageGrader::plan(const Bank& bank, const QString& chapterId, ViewMode mode) {
-    Plan plan;
+    Plan plan{chapterId, mode, {}};
     // The same groups and questions, in the same order, as the chapter page builder.
     QSqlQuery groups =
         bank.exec(QStringLiteral("select r.id, t.code, t.title from readtext r left join qtype t on"
@@ -67,7 +68,7 @@ PageGrader::Result PageGrader::grade(const Plan& plan, const PageInputs& inputs)
                     .arg(id));
         return found.value();
     };
-    Result result;
+    Result result{plan.chapterId, plan.mode, {}, {}, {}};
     for (const Group& group : plan.groups) {
         GroupScore score{group.title, 0, 0};
         for (const Question& q : group.questions) {
@@ -81,16 +82,32 @@ PageGrader::Result PageGrader::grade(const Plan& plan, const PageInputs& inputs)
                         given += state.value;
                 }
             }
-            if (trimBlanks(given) == trimBlanks(q.answer))
+            if (trimBlanks(given) == trimBlanks(q.answer)) {
                 ++score.right;
-            else
+                result.right.append(q.id);
+            } else {
                 result.wrong.append(q.id);
+            }
             ++score.count;
         }
         result.scores.append(score);
     }
     return result;
 }
+
+namespace {
+StudyRecord::PageTest recordOf(const PageGrader::Result& result) {
+    StudyRecord::PageTest test{result.chapterId, result.mode, {}, {}};
+    for (const PageGrader::GroupScore& score : result.scores)
+        test.types.append({score.title, score.count, score.right});
+    // Page order is kept apart by right and wrong; the history does not depend on it.
+    for (int id : result.right)
+        test.answers.append({id, true});
+    for (int id : result.wrong)
+        test.answers.append({id, false});
+    return test;
+}
+}  // namespace
 
 QList<int> PageGrader::store(Bank& bank, const Result& result) {
     QList<int> newlyWrong;
@@ -111,6 +128,7 @@ QList<int> PageGrader::store(Bank& bank, const Result& result) {
     for (const GroupScore& score : result.scores)
         Bank::run(row, {score.title, QString::number(score.count), QString::number(score.right)});
     ScoreTable::combine(bank);
+    StudyRecord::addPageTest(bank, recordOf(result));
     transaction.commit();
     return newlyWrong;
 }

@@ -26,6 +26,8 @@ public:
     };
     // The questions of the chapter page, group by group, as the page shows them.
     struct Plan {
+        QString chapterId;
+        ViewMode mode = ViewMode::ExerciseSet;
         QList<Group> groups;
         // The page elements whose state the grading needs.
         QStringList elementIds() const;
@@ -36,8 +38,11 @@ public:
         int right = 0;
     };
     struct Result {
+        QString chapterId;
+        ViewMode mode = ViewMode::ExerciseSet;
         QList<GroupScore> scores;
         QList<int> wrong;  // in page order
+        QList<int> right;  // in page order
     };
 
     static Plan plan(const Bank& bank, const QString& chapterId, ViewMode mode);
@@ -47,7 +52,8 @@ public:
     static Result grade(const Plan& plan, const PageInputs& inputs);
     // Stores one test in one transaction: clears every question's latest-test mark and the
     // score table, marks the wrong questions (wrong-question bank and latest test), writes
-    // one score row per group and combines the rows of the multi-group types. Returns the
-    // questions this test newly put into the wrong-question bank.
+    // one score row per group, combines the rows of the multi-group types and adds the test
+    // to the study record. Returns the questions this test newly put into the wrong-question
+    // bank.
     static QList<int> store(Bank& bank, const Result& result);
 };

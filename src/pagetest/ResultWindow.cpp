@@ -2,10 +2,12 @@
 
 #include "bank/BankError.h"
 #include "pagetest/ScoreTable.h"
+#include "record/StatisticsWindow.h"
 #include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompts.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -30,6 +32,13 @@ ResultWindow::ResultWindow(Bank& bank, Prompts& prompts, int fillDelayMs, QWidge
     m_close = new PictureButton(PictureCatalogue::kResultClose, bar);
     m_close->move(696, 4);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::accept);
+    // The study record, from the left end of the bar, clear of the designed close button.
+    m_statistics = new QPushButton(QStringLiteral("学习统计"), bar);
+    m_statistics->setObjectName(QStringLiteral("statisticsButton"));
+    m_statistics->setGeometry(16, 8, 96, 26);
+    m_statistics->setCursor(Qt::PointingHandCursor);
+    connect(m_statistics, &QPushButton::clicked, this,
+            [this] { StatisticsWindow::openOver(m_bank, m_prompts, this); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

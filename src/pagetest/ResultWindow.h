@@ -7,6 +7,7 @@ class Bank;
 class BrowserPage;
 class PictureButton;
 class Prompts;
+class QPushButton;
 
 // The result of a page test: the score table per question type. A new window for every
 // test; its page is filled once, a moment after the window has opened.
@@ -20,6 +21,7 @@ public:
     bool filled() const { return m_filled; }
     BrowserPage* page() const { return m_page; }
     PictureButton* closeButton() const { return m_close; }
+    QPushButton* statisticsButton() const { return m_statistics; }
 
 signals:
     void pageFilled();
@@ -37,5 +39,6 @@ private:
     bool m_filled = false;
     BrowserPage* m_page = nullptr;
     PictureButton* m_close = nullptr;
+    QPushButton* m_statistics = nullptr;
     std::function<void()> m_onFilled;
 };

@@ -1,6 +1,7 @@
 #include "pagetest/ScoreTable.h"
 
 #include "bank/Bank.h"
+#include "core/Percent.h"
 
 const QStringList& ScoreTable::combinedTitles() {
     static const QStringList titles = {
@@ -47,8 +48,7 @@ QList<ScoreTable::Row> ScoreTable::shownRows(Bank& bank) {
 int ScoreTable::rate(int count, int right) {
     if (count == 0)
         return 0;
-    // Half up to whole percent, in integers: 1 of 8 is 13, 2 of 3 is 67.
-    return (200 * right + count) / (2 * count);
+    return halfUpPercent(count, right);
 }
 
 QStringList ScoreTable::fragments(const QList<Row>& rows) {

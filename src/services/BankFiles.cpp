@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 #include <cstdio>
 
 const QString BankFiles::kBackupMarker = QStringLiteral("明途题苑医药软件数据备份");
@@ -92,8 +93,24 @@ QString integrity(const Bank& bank) {
     return verdict.join(QLatin1Char('\n'));
 }
 
-// Copies the designed tables of the clean bank `from` into the new file `target`, under
-// the program's own table and index statements, rows in their order.
+// Copies the rows of `table`'s `columns` from `from` into `to`, in their order.
+void copyTable(const Bank& from, Bank& to, const QString& table, const QStringList& columns) {
+    const QString list = columns.join(QStringLiteral(", "));
+    QSqlQuery insert = to.prepare(
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(table, list, QStringList(columns.size(), QStringLiteral("?")).join(',')));
+    QSqlQuery rows =
+        from.exec(QStringLiteral("select %1 from %2 order by rowid").arg(list, table));
+    while (rows.next()) {
+        for (int i = 0; i < columns.size(); ++i)
+            insert.bindValue(i, rows.value(i));
+        Bank::run(insert);
+    }
+}
+
+// Copies the clean bank `from` into the new file `target`, under the program's own table and
+// index statements, rows in their order: the designed tables, and the study record where
+// `from` has one (a bank from before the record gets empty record tables).
 void copyRows(const Bank& from, const QString& target) {
     Bank to(uniqueName("restore-target-"));
     to.create(target);
@@ -103,25 +120,25 @@ void copyRows(const Bank& from, const QString& target) {
             const bool rowid = idIsRowid(from, table.name);
             to.exec(BankSchema::tableStatement(table.name, rowid));
             // Where the id is not the rowid, the rowid is copied too: it is the rows' order.
-            const QString columns = table.columns.join(QStringLiteral(", "));
-            const QString written = rowid ? columns : QStringLiteral("rowid, ") + columns;
-            const int count = table.columns.size() + (rowid ? 0 : 1);
-            QSqlQuery insert = to.prepare(
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(table.name, written, QStringList(count, QStringLiteral("?")).join(',')));
-            QSqlQuery rows = from.exec(
-                QStringLiteral("select %1 from %2 order by rowid").arg(written, table.name));
-            while (rows.next()) {
-                for (int i = 0; i < count; ++i)
-                    insert.bindValue(i, rows.value(i));
-                Bank::run(insert);
-            }
+            copyTable(from, to, table.name,
+                      rowid ? table.columns : QStringList{QStringLiteral("rowid")} + table.columns);
+        }
+        QStringList present;
+        QSqlQuery master =
+            from.exec(QStringLiteral("select lower(name) from sqlite_master where type='table'"));
+        while (master.next())
+            present << master.value(0).toString();
+        for (const BankSchema::Table& table : BankSchema::recordTables()) {
+            to.exec(BankSchema::tableStatement(table.name, true));
+            if (present.contains(table.name))
+                copyTable(from, to, table.name, table.columns);
         }
         for (const QString& sql : BankSchema::indexStatements())
             to.exec(sql);
         // Later additions to the bank tell their version by this number.
         to.exec(QStringLiteral("pragma user_version=%1")
-                    .arg(from.integer(QStringLiteral("pragma user_version"))));
+                    .arg(std::max(from.integer(QStringLiteral("pragma user_version")),
+                                  BankSchema::kRecordVersion)));
         transaction.commit();
     }
     const QString verdict = integrity(to);

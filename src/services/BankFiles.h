@@ -24,7 +24,8 @@ public:
     static bool backup(const Bank& bank, const QString& target, QString* error);
 
     // Whether `path` is a clean question bank: an intact SQLite file whose schema holds the
-    // designed tables with their columns and nothing else (no trigger, view or foreign
+    // designed tables with their columns (and the study record's, where it has them) and
+    // nothing else (no trigger, view or foreign
     // object). It is only read, never changed.
     static bool isBank(const QString& path, QString* error);
 

@@ -39,8 +39,16 @@ QWidget* QtPrompts::owner() const {
                     return true;
             return false;
         });
-        if (!ownsAnother)
+        if (!ownsAnother) {
+            // A window the last modal one owns (the statistics opened from a result window)
+            // is where the candidate works when it is the active one.
+            QWidget* active = QApplication::activeWindow();
+            for (QWidget* owner = active ? active->parentWidget() : nullptr; owner;
+                 owner = owner->parentWidget())
+                if (owner == candidate)
+                    return active;
             return candidate;
+        }
     }
     if (QWidget* active = QApplication::activeWindow())
         return active;

@@ -1,0 +1,524 @@
+#include "record/StatisticsWindow.h"
+
+#include "bank/BankError.h"
+#include "core/Clock.h"
+#include "ui/Prompts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QValueAxis>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+const QString StatisticsWindow::kNoPageTests =
+    QStringLiteral("还没有测试记录，做完一页试题后点“提交试卷”即可记录。");
+const QString StatisticsWindow::kNoExams =
+    QStringLiteral("还没有考试记录，在“考试题库”里开始考试，交卷后即可记录。");
+const QString StatisticsWindow::kNoAnswers =
+    QStringLiteral("还没有答题记录，提交一页试题或交一次试卷后，这里按题型显示正确率。");
+
+namespace {
+constexpr int kWidth = 980;
+constexpr int kHeight = 640;
+constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kChapterRole = Qt::UserRole + 2;
+
+// The overview tiles: object name and caption.
+struct Tile {
+    const char* name;
+    const char16_t* caption;
+};
+constexpr Tile kTiles[] = {
+    {"overviewQuestions", u"题库试题"}, {"overviewTried", u"已练习"},
+    {"overviewAccuracy", u"总正确率"},  {"overviewDays", u"练习天数"},
+    {"overviewWrongBook", u"错题本"},
+};
+
+// Section names as the exam room's result table writes them.
+const char16_t* const kSectionNames[] = {u"单项选择题", u"多项选择题", u"案例分析题",
+                                         u"配伍选择题"};
+
+const QColor kTeal(0x00, 0x68, 0x6f);
+
+QChart* newChart() {
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(8, 8, 8, 8));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+QValueAxis* percentAxis(const QString& title) {
+    auto* axis = new QValueAxis;
+    axis->setRange(0, 100);
+    axis->setTickCount(6);
+    axis->setLabelFormat(QStringLiteral("%d%"));
+    axis->setTitleText(title);
+    return axis;
+}
+
+// A time axis over `first` … `last` with a day's room on either side, so that a single
+// point does not sit on the frame.
+QDateTimeAxis* timeAxis(const QDateTime& first, const QDateTime& last, const QString& format) {
+    auto* axis = new QDateTimeAxis;
+    axis->setFormat(format);
+    axis->setRange(first.addDays(-1), last.addDays(1));
+    axis->setTickCount(qBound(3, int(first.daysTo(last)) + 3, 8));
+    return axis;
+}
+
+// A short name for a question type's long title: the part before its first colon or
+// bracket, at most 12 characters.
+QString shortType(const QString& title) {
+    QString name = title;
+    for (const QChar stop : {QChar(u'：'), QChar(u':'), QChar(u'（'), QChar(u'(')}) {
+        const qsizetype at = name.indexOf(stop);
+        if (at > 0)
+            name.truncate(at);
+    }
+    return name.size() > 12 ? name.left(11) + QChar(u'…') : name;
+}
+
+QStandardItem* item(const QString& text, const QVariant& sortKey) {
+    auto* cell = new QStandardItem(text);
+    cell->setEditable(false);
+    cell->setData(sortKey, kSortRole);
+    return cell;
+}
+
+QStandardItem* numberItem(int value, const QString& text = QString()) {
+    QStandardItem* cell = item(text.isNull() ? QString::number(value) : text, value);
+    cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return cell;
+}
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(Bank& bank, Prompts& prompts, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowMaximizeButtonHint),
+      m_bank(bank),
+      m_prompts(prompts) {
+    setObjectName(QStringLiteral("StatisticsWindow"));
+    setWindowTitle(QStringLiteral("学习统计"));
+    setModal(false);
+    resize(kWidth, kHeight);
+    setMinimumSize(760, 520);
+    setStyleSheet(QStringLiteral(
+        "#StatisticsWindow { background: #f4f8f9; }"
+        "QFrame#overviewTile { background: white; border: 1px solid #cfe0e3;"
+        " border-radius: 6px; }"
+        "QLabel#overviewValue { color: #00686f; font-size: 24px; font-weight: bold; }"
+        "QLabel#overviewCaption { color: #51656a; font-size: 13px; }"
+        "QLabel#emptyState { color: #51656a; font-size: 15px; }"));
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("statisticsTabs"));
+    m_tabs->addTab(buildChapterPage(), QStringLiteral("章节"));
+    m_tabs->addTab(buildChartPage(0, kNoPageTests), QStringLiteral("测试正确率"));
+    m_tabs->addTab(buildChartPage(1, kNoExams), QStringLiteral("考试成绩"));
+    m_tabs->addTab(buildChartPage(2, kNoAnswers), QStringLiteral("题型正确率"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
+    layout->addWidget(buildOverview());
+    layout->addWidget(m_tabs, 1);
+}
+
+StatisticsWindow* StatisticsWindow::openOver(Bank& bank, Prompts& prompts, QWidget* owner) {
+    auto* window = new StatisticsWindow(bank, prompts, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->present();
+    return window;
+}
+
+QWidget* StatisticsWindow::buildOverview() {
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    for (const Tile& tile : kTiles) {
+        auto* frame = new QFrame(strip);
+        frame->setObjectName(QStringLiteral("overviewTile"));
+        auto* column = new QVBoxLayout(frame);
+        column->setContentsMargins(12, 8, 12, 8);
+        column->setSpacing(2);
+        auto* value = new QLabel(QStringLiteral("0"), frame);
+        value->setObjectName(QStringLiteral("overviewValue"));
+        auto* caption = new QLabel(QString::fromUtf16(tile.caption), frame);
+        caption->setObjectName(QStringLiteral("overviewCaption"));
+        column->addWidget(value);
+        column->addWidget(caption);
+        // Screen readers and tests find each figure by its tile's name.
+        value->setAccessibleName(QString::fromUtf16(tile.caption));
+        frame->setProperty("tile", QString::fromLatin1(tile.name));
+        m_overviewValues << value;
+        row->addWidget(frame, 1);
+    }
+    return strip;
+}
+
+QWidget* StatisticsWindow::buildChapterPage() {
+    auto* page = new QWidget(this);
+    m_model = new QStandardItemModel(0, StudyStatistics::chapterColumns().size(), page);
+    m_model->setHorizontalHeaderLabels(StudyStatistics::chapterColumns());
+    m_model->setSortRole(kSortRole);
+
+    m_table = new QTableView(page);
+    m_table->setObjectName(QStringLiteral("chapterTable"));
+    m_table->setModel(m_model);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(-1, Qt::AscendingOrder);  // tree order until a header is clicked
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(26);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    const int widths[] = {150, 170, 250, 70, 70, 70, 150};
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        m_table->setColumnWidth(i, widths[i]);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    connect(m_table, &QTableView::doubleClicked, this, &StatisticsWindow::openChapterAt);
+    connect(m_table, &QTableView::activated, this, &StatisticsWindow::openChapterAt);
+
+    m_openHint = new QLabel(QStringLiteral("双击一行即可在习题集中打开该章节。"), page);
+    m_openHint->setObjectName(QStringLiteral("openHint"));
+    m_openHint->setVisible(false);
+    m_export = new QPushButton(QStringLiteral("导出 CSV…"), page);
+    m_export->setObjectName(QStringLiteral("exportCsv"));
+    m_export->setToolTip(QStringLiteral("把章节表保存为电子表格可打开的 CSV 文件"));
+    connect(m_export, &QPushButton::clicked, this, &StatisticsWindow::exportChapters);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_openHint);
+    bottom->addStretch(1);
+    bottom->addWidget(m_export);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(bottom);
+    return page;
+}
+
+QWidget* StatisticsWindow::buildChartPage(int index, const QString& emptyText) {
+    auto* stack = new QStackedWidget(this);
+    auto* empty = new QLabel(emptyText, stack);
+    empty->setObjectName(QStringLiteral("emptyState"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setWordWrap(true);
+    m_charts[index] = new QChartView(stack);
+    m_charts[index]->setRenderHint(QPainter::Antialiasing);
+    m_charts[index]->setChart(newChart());
+    stack->addWidget(empty);
+    stack->addWidget(m_charts[index]);
+    m_chartStacks[index] = stack;
+    return stack;
+}
+
+void StatisticsWindow::setChapterOpener(std::function<void(int)> opener) {
+    m_opener = std::move(opener);
+    m_openHint->setVisible(bool(m_opener));
+}
+
+QWidget* StatisticsWindow::chartPage(int index) const {
+    return m_chartStacks[index]->currentWidget();
+}
+
+QString StatisticsWindow::overviewText(const QString& objectName) const {
+    for (QLabel* value : m_overviewValues)
+        if (value->parentWidget()->property("tile").toString() == objectName)
+            return value->text();
+    return {};
+}
+
+void StatisticsWindow::present() {
+    if (!m_placed) {
+        m_placed = true;
+        placeOverOwner();
+    }
+    try {
+        refresh();
+    } catch (const BankError& e) {
+        m_prompts.error(e.message());
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void StatisticsWindow::placeOverOwner() {
+    // Centred over the window it was opened from, inside the screen's work area.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, kWidth, kHeight);
+    const QRect over = owner ? owner->frameGeometry() : room;
+    QSize size(qMin(kWidth, room.width() - 20), qMin(kHeight, room.height() - 40));
+    resize(size);
+    QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(qBound(room.left(), at.x(), room.right() - size.width()));
+    at.setY(qBound(room.top(), at.y(), room.bottom() - size.height() - 30));
+    move(at);
+}
+
+void StatisticsWindow::refresh() {
+    m_overview = StudyStatistics::overview(m_bank);
+    m_chapters = StudyStatistics::chapters(m_bank);
+    fillOverview();
+    fillChapters();
+    fillPageTestChart(StudyStatistics::pageTestDays(m_bank));
+    fillExamChart(StudyStatistics::exams(m_bank));
+    fillTypeChart(StudyStatistics::types(m_bank));
+}
+
+void StatisticsWindow::fillOverview() {
+    const StudyStatistics::Overview& o = m_overview;
+    const QString values[] = {
+        QString::number(o.questions),
+        o.questions > 0 ? QStringLiteral("%1（%2）")
+                              .arg(o.tried)
+                              .arg(StudyStatistics::accuracyText(o.questions, o.tried))
+                        : QString::number(o.tried),
+        StudyStatistics::accuracyText(o.answers, o.right),
+        QStringLiteral("%1 天").arg(o.days),
+        QStringLiteral("%1 题").arg(o.wrongBook),
+    };
+    for (int i = 0; i < m_overviewValues.size(); ++i)
+        m_overviewValues[i]->setText(values[i]);
+    m_overviewValues[1]->setToolTip(QStringLiteral("至少答过一次的试题"));
+    m_overviewValues[2]->setToolTip(
+        QStringLiteral("全部 %1 次作答中答对 %2 次").arg(o.answers).arg(o.right));
+}
+
+void StatisticsWindow::fillChapters() {
+    m_table->setSortingEnabled(false);
+    m_model->removeRows(0, m_model->rowCount());
+    int order = 0;
+    for (const StudyStatistics::ChapterRow& row : m_chapters) {
+        const int percent = StudyStatistics::accuracy(row.answers, row.right);
+        QList<QStandardItem*> cells = {
+            item(row.part, order),
+            item(row.unit, order),
+            item(row.chapter, order),
+            numberItem(row.questions),
+            numberItem(row.tried),
+            numberItem(percent, StudyStatistics::accuracyText(row.answers, row.right)),
+            item(row.lastPractised.isEmpty() ? QStringLiteral("—") : row.lastPractised.left(16),
+                 row.lastPractised),
+        };
+        // Text columns sort by tree order within equal texts.
+        cells[0]->setData(row.part + QChar(0) + QString::number(order).rightJustified(8, '0'),
+                          kSortRole);
+        cells[1]->setData(row.unit + QChar(0) + QString::number(order).rightJustified(8, '0'),
+                          kSortRole);
+        cells[2]->setData(row.chapter + QChar(0) + QString::number(order).rightJustified(8, '0'),
+                          kSortRole);
+        cells[0]->setData(row.chapterId, kChapterRole);
+        for (QStandardItem* cell : cells)
+            cell->setToolTip(QStringLiteral("%1 / %2 / %3").arg(row.part, row.unit, row.chapter));
+        m_model->appendRow(cells);
+        ++order;
+    }
+    m_table->setSortingEnabled(true);
+}
+
+void StatisticsWindow::openChapterAt(const QModelIndex& index) {
+    if (!m_opener || !index.isValid())
+        return;
+    const int chapterId = m_model->item(index.row(), 0)->data(kChapterRole).toInt();
+    if (chapterId > 0)
+        m_opener(chapterId);
+}
+
+void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days) {
+    QChart* chart = newChart();
+    if (!days.isEmpty()) {
+        auto* series = new QLineSeries;
+        series->setName(QStringLiteral("每日测试正确率"));
+        series->setPointsVisible(true);
+        series->setColor(kTeal);
+        for (const StudyStatistics::Day& day : days)
+            series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
+                           qMax(0, StudyStatistics::accuracy(day.questions, day.right)));
+        chart->addSeries(series);
+        QDateTimeAxis* x = timeAxis(QDateTime(days.first().day, QTime(12, 0)),
+                                    QDateTime(days.last().day, QTime(12, 0)),
+                                    QStringLiteral("MM-dd"));
+        x->setTitleText(QStringLiteral("日期"));
+        chart->addAxis(x, Qt::AlignBottom);
+        QValueAxis* y = percentAxis(QStringLiteral("正确率"));
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        chart->legend()->hide();
+        chart->setTitle(QStringLiteral("提交试卷的正确率（每天合计）"));
+        connect(series, &QLineSeries::hovered, this, [days](const QPointF& point, bool state) {
+            if (!state)
+                return;
+            const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date();
+            for (const StudyStatistics::Day& d : days)
+                if (d.day == day)
+                    QToolTip::showText(QCursor::pos(),
+                                       QStringLiteral("%1：答对 %2/%3 题（%4）")
+                                           .arg(d.day.toString(Qt::ISODate))
+                                           .arg(d.right)
+                                           .arg(d.questions)
+                                           .arg(StudyStatistics::accuracyText(d.questions,
+                                                                              d.right)));
+        });
+    }
+    m_charts[0]->setChart(chart);
+    m_chartStacks[0]->setCurrentIndex(days.isEmpty() ? 0 : 1);
+}
+
+void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) {
+    QChart* chart = newChart();
+    if (!exams.isEmpty()) {
+        auto* total = new QLineSeries;
+        total->setName(QStringLiteral("总成绩"));
+        total->setPointsVisible(true);
+        QPen pen(kTeal);
+        pen.setWidth(3);
+        total->setPen(pen);
+        QLineSeries* sections[4] = {};
+        for (const StudyStatistics::Exam& exam : exams) {
+            const qreal x = exam.handedIn.toMSecsSinceEpoch();
+            total->append(x, qMax(0, StudyStatistics::accuracy(exam.totalQuestions(),
+                                                               exam.totalRight())));
+            for (int s = 0; s < 4; ++s) {
+                if (exam.questions[s] == 0)
+                    continue;
+                if (!sections[s]) {
+                    sections[s] = new QLineSeries;
+                    sections[s]->setName(QString::fromUtf16(kSectionNames[s]));
+                    sections[s]->setPointsVisible(true);
+                }
+                sections[s]->append(x, StudyStatistics::accuracy(exam.questions[s], exam.right[s]));
+            }
+        }
+        QDateTimeAxis* x = timeAxis(exams.first().handedIn, exams.last().handedIn,
+                                    QStringLiteral("MM-dd"));
+        x->setTitleText(QStringLiteral("交卷日期"));
+        QValueAxis* y = percentAxis(QStringLiteral("得分率"));
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (QLineSeries* series : {total, sections[0], sections[1], sections[2], sections[3]}) {
+            if (!series)
+                continue;
+            chart->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+        }
+        chart->setTitle(QStringLiteral("模拟考试得分率（共 %1 次）").arg(exams.size()));
+        connect(total, &QLineSeries::hovered, this, [exams](const QPointF& point, bool state) {
+            if (!state)
+                return;
+            for (const StudyStatistics::Exam& e : exams)
+                if (qAbs(e.handedIn.toMSecsSinceEpoch() - point.x()) < 1000)
+                    QToolTip::showText(QCursor::pos(),
+                                       QStringLiteral("%1 交卷：答对 %2/%3 题，用时 %4 分钟")
+                                           .arg(e.handedIn.toString(QStringLiteral("yyyy-MM-dd hh:mm")))
+                                           .arg(e.totalRight())
+                                           .arg(e.totalQuestions())
+                                           .arg(e.minutesUsed));
+        });
+    }
+    m_charts[1]->setChart(chart);
+    m_chartStacks[1]->setCurrentIndex(exams.isEmpty() ? 0 : 1);
+}
+
+void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& types) {
+    QChart* chart = newChart();
+    if (!types.isEmpty()) {
+        auto* set = new QBarSet(QStringLiteral("正确率"));
+        set->setColor(kTeal);
+        QStringList names;
+        // Drawn bottom up: the first type of the bank stands at the top.
+        for (auto row = types.crbegin(); row != types.crend(); ++row) {
+            *set << qMax(0, StudyStatistics::accuracy(row->answers, row->right));
+            names << shortType(row->type);
+        }
+        auto* series = new QHorizontalBarSeries;
+        series->append(set);
+        series->setLabelsVisible(true);
+        series->setLabelsFormat(QStringLiteral("@value%"));
+        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+        set->setLabelColor(Qt::white);
+        chart->addSeries(series);
+        auto* y = new QBarCategoryAxis;
+        y->append(names);
+        QValueAxis* x = percentAxis(QStringLiteral("正确率"));
+        chart->addAxis(y, Qt::AlignLeft);
+        chart->addAxis(x, Qt::AlignBottom);
+        series->attachAxis(y);
+        series->attachAxis(x);
+        chart->legend()->hide();
+        chart->setTitle(QStringLiteral("各题型的正确率（测试与考试的全部作答）"));
+        const QList<StudyStatistics::TypeRow> shown(types.crbegin(), types.crend());
+        connect(series, &QHorizontalBarSeries::hovered, this,
+                [shown](bool state, int index, QBarSet*) {
+                    if (!state || index < 0 || index >= shown.size())
+                        return;
+                    const StudyStatistics::TypeRow& row = shown.at(index);
+                    QToolTip::showText(QCursor::pos(),
+                                       QStringLiteral("%1\n答对 %2/%3 次（%4）")
+                                           .arg(row.type)
+                                           .arg(row.right)
+                                           .arg(row.answers)
+                                           .arg(StudyStatistics::accuracyText(row.answers,
+                                                                              row.right)));
+                });
+    }
+    m_charts[2]->setChart(chart);
+    m_chartStacks[2]->setCurrentIndex(types.isEmpty() ? 0 : 1);
+}
+
+bool StatisticsWindow::exportChapters() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString proposed =
+        QDir(folder).filePath(QStringLiteral("学习统计-章节-%1.csv")
+                                  .arg(Clock::today().toString(Qt::ISODate)));
+    QString path = m_prompts.saveFileName(QStringLiteral("导出章节表"), proposed);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (QFileInfo::exists(path) &&
+        !m_prompts.ask(QStringLiteral("提示"),
+                       QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path)),
+                       Prompts::Buttons::YesNo, Prompts::Icon::Question))
+        return false;
+    // Written beside its target and renamed into place: a failed write leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(StudyStatistics::chaptersCsv(m_chapters)) < 0 || !file.commit()) {
+        m_prompts.notice(QStringLiteral("无法保存文件 %1：%2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "record/StudyRecord.h"
+
+#include "bank/Bank.h"
+#include "core/Clock.h"
+
+#include <algorithm>
+
+namespace {
+QString stamp() {
+    return Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Scores of the same name added up, in the order of their first appearance.
+QList<StudyRecord::Score> addedUp(const QList<StudyRecord::Score>& scores) {
+    QList<StudyRecord::Score> sums;
+    for (const StudyRecord::Score& score : scores) {
+        auto same = std::find_if(sums.begin(), sums.end(), [&](const StudyRecord::Score& s) {
+            return s.name == score.name;
+        });
+        if (same == sums.end()) {
+            sums.append(score);
+        } else {
+            same->questions += score.questions;
+            same->right += score.right;
+        }
+    }
+    return sums;
+}
+}  // namespace
+
+QString StudyRecord::viewName(ViewMode view) {
+    switch (view) {
+        case ViewMode::Favourites:
+            return QStringLiteral("favourites");
+        case ViewMode::WrongQuestions:
+            return QStringLiteral("wrong");
+        case ViewMode::ExerciseSet:
+            break;
+    }
+    return QStringLiteral("exercise");
+}
+
+void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
+    const QString when = stamp();
+    QSqlQuery insert = bank.exec(
+        QStringLiteral("insert into study_page_test (taken_at, chapter_id, view) values (?, ?, ?)"),
+        {when, test.chapterId.toLongLong(), viewName(test.view)});
+    const qint64 id = insert.lastInsertId().toLongLong();
+    QSqlQuery type = bank.prepare(
+        QStringLiteral("insert into study_page_test_type (test_id, question_type, questions,"
+                       " right_answers) values (?, ?, ?, ?)"));
+    for (const Score& score : addedUp(test.types))
+        Bank::run(type, {id, score.name, score.questions, score.right});
+    addAnswers(bank, test.answers, when);
+}
+
+void StudyRecord::addExam(Bank& bank, const Exam& exam) {
+    const QString when = stamp();
+    QSqlQuery insert = bank.exec(
+        QStringLiteral("insert into study_exam (handed_in_at, drawn_single, drawn_multiple,"
+                       " drawn_case, drawn_matching, minutes_used) values (?, ?, ?, ?, ?, ?)"),
+        {when, exam.drawn[0], exam.drawn[1], exam.drawn[2], exam.drawn[3], exam.minutesUsed});
+    const qint64 id = insert.lastInsertId().toLongLong();
+    QSqlQuery section = bank.prepare(
+        QStringLiteral("insert into study_exam_section (exam_id, section, questions,"
+                       " right_answers) values (?, ?, ?, ?)"));
+    for (const Score& score : addedUp(exam.sections))
+        Bank::run(section, {id, score.name, score.questions, score.right});
+    addAnswers(bank, exam.answers, when);
+}
+
+void StudyRecord::addAnswers(Bank& bank, const QList<Answer>& answers, const QString& when) {
+    QSqlQuery answer = bank.prepare(QStringLiteral(
+        "insert into study_question (question_id, times_answered, times_right, last_answered_at,"
+        " last_right) values (?, 1, ?, ?, ?) on conflict (question_id) do update set"
+        " times_answered = times_answered + 1, times_right = times_right + excluded.times_right,"
+        " last_answered_at = excluded.last_answered_at, last_right = excluded.last_right"));
+    for (const Answer& a : answers)
+        Bank::run(answer, {a.questionId, a.right ? 1 : 0, when, a.right ? 1 : 0});
+}
