@@ -304,7 +304,10 @@ private slots:
         pageTest(bank, QStringLiteral("单选章"), {{1, "A"}}, "2026-12-01 09:00:00");
         const QStringList scores = rows(bank, QStringLiteral("select * from fenshu"));
         const QStringList flags = rows(bank, QStringLiteral("select id, ct, ct1 from question"));
-        TestSupport::rawSql(bank.filePath(), QStringLiteral("drop table study_question"));
+        // A history table without its counting columns: the record's last write fails.
+        TestSupport::rawSql(bank.filePath(),
+                            QStringLiteral("drop table study_question; create table"
+                                           " study_question (question_id INTEGER PRIMARY KEY)"));
         QVERIFY_THROWS_EXCEPTION(
             BankError, pageTest(bank, QStringLiteral("单选章"), {}, "2026-12-02 09:00:00"));
         QCOMPARE(rows(bank, QStringLiteral("select * from fenshu")), scores);

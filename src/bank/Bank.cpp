@@ -173,6 +173,11 @@ sqlite3* Bank::handle() const {
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
+bool Bank::inTransaction() const {
+    sqlite3* db = handle();
+    return db && sqlite3_get_autocommit(db) == 0;
+}
+
 void Bank::close() {
     if (!QSqlDatabase::contains(m_name))
         return;

@@ -55,6 +55,8 @@ public:
     // A field read the way the program reads every field: as text, NULL as "".
     static QString text(const QSqlQuery& query, int column);
 
+    // Whether a transaction is open on the connection.
+    bool inTransaction() const;
     void begin();
     void commit();
     void rollback();

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 const QList<BankSchema::Table>& BankSchema::tables() {
     static const QList<Table> all = {
@@ -166,7 +167,9 @@ void BankSchema::addRecord(Bank& bank) {
         complete = complete && present.contains(table.name);
     if (complete)
         return;
-    BankTransaction transaction(bank);
+    std::optional<BankTransaction> transaction;
+    if (!bank.inTransaction())
+        transaction.emplace(bank);
     for (const Table& table : recordTables())
         if (!present.contains(table.name))
             bank.exec(tableStatement(table.name, true));
@@ -175,7 +178,8 @@ void BankSchema::addRecord(Bank& bank) {
                       .replace(QLatin1String("create index"),
                                QLatin1String("create index if not exists")));
     bank.exec(QStringLiteral("pragma user_version=%1").arg(std::max(version, kRecordVersion)));
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
 }
 
 QStringList BankSchema::missing(const Bank& bank) {

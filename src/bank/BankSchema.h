@@ -23,7 +23,7 @@ public:
     static const QList<Table>& recordTables();
     static constexpr int kRecordVersion = 1;
     // Creates the record tables and indexes that `bank` lacks and raises its version; the
-    // designed tables are not touched.
+    // designed tables are not touched. Inside the caller's transaction when one is open.
     static void addRecord(Bank& bank);
     // Creates every designed table (and the lookup indexes) in an empty database.
     static void create(Bank& bank);

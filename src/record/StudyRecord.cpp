@@ -1,6 +1,7 @@
 #include "record/StudyRecord.h"
 
 #include "bank/Bank.h"
+#include "bank/BankSchema.h"
 #include "core/Clock.h"
 
 #include <algorithm>
@@ -41,6 +42,8 @@ QString StudyRecord::viewName(ViewMode view) {
 }
 
 void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
+    // Any bank gets its record where it has none yet, whichever way it was opened.
+    BankSchema::addRecord(bank);
     const QString when = stamp();
     QSqlQuery insert = bank.exec(
         QStringLiteral("insert into study_page_test (taken_at, chapter_id, view) values (?, ?, ?)"),
@@ -55,6 +58,7 @@ void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
 }
 
 void StudyRecord::addExam(Bank& bank, const Exam& exam) {
+    BankSchema::addRecord(bank);
     const QString when = stamp();
     QSqlQuery insert = bank.exec(
         QStringLiteral("insert into study_exam (handed_in_at, drawn_single, drawn_multiple,"
