@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include <QPushButton>
 #include "examroom/AnswerGrid.h"
 #include "examroom/ConfirmScreen.h"
 #include "examroom/ExamPaper.h"
@@ -289,8 +290,19 @@ private slots:
 
         // Hand-in: 1 (C for A) and 2 (A for B) wrong, 3 right; 4 (BD) and 5 (AC) right; the case
         // unanswered; the matching group 2 of 3 right.
+        QVERIFY(m_room->statisticsButton()->isHidden());
         m_room->handIn();
         QVERIFY2(m_room->handedIn(), qPrintable(m_prompts->texts().join(" | ")));
+        // The study record holds the paper, per section, and the room offers its statistics.
+        QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from study_exam")), 1);
+        QCOMPARE(m_bank->integer(QStringLiteral("select minutes_used from study_exam")),
+                 90 - m_room->minutesLeft());
+        QSqlQuery sections = m_bank->exec(QStringLiteral(
+            "select group_concat(section || ':' || questions || ':' || right_answers)"
+            " from (select * from study_exam_section order by rowid)"));
+        QVERIFY(sections.next());
+        QCOMPARE(Bank::text(sections, 0), QStringLiteral("a1:3:1,a2:2:2,a3:2:0,a4:3:2"));
+        QVERIFY(!m_room->statisticsButton()->isHidden());
         const QString result = text();
         QVERIFY2(result.contains(QStringLiteral("批 阅 试 卷 结 果")), qPrintable(result));
         QVERIFY(result.contains(QStringLiteral("单项选择题\t3\t1\t3\t1\t33%")));
@@ -361,6 +373,8 @@ private slots:
         m_room->handIn();
         QVERIFY(m_room->handedIn());
         QVERIFY(m_prompts->texts().isEmpty());  // not "您已经交卷，不能重复交卷！"
+        // Only the graded hand-in is in the study record.
+        QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from study_exam")), 1);
     }
 
     // 人机对话 → parameters → 进 入 → log-in → 登陆考场 → confirmation → 开始考试 → exam room;

@@ -1,0 +1,202 @@
+#include "MainWindowRig.h"
+#include "TestSupport.h"
+#include "pages/PracticeView.h"
+#include "pagetest/ResultWindow.h"
+#include "record/StatisticsWindow.h"
+#include "record/StudyStatistics.h"
+#include "ui/BrowserPage.h"
+#include "ui/PictureButton.h"
+
+#include <QChartView>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+// Chapters at tree positions 2 (questions 1-2, options 1-4) and 4 (question 3, options 5-6).
+const char* const kBank = R"(
+[part] 基础
+[section] 第一单元
+[chapter] 呼吸
+[group 3]
+q: 一
+A: 甲
+B: 乙
+answer: A
+q: 二
+A: 甲
+B: 乙
+answer: B
+[section] 第二单元
+[chapter] 循环
+[group 3]
+q: 三
+A: 甲
+B: 乙
+answer: A
+)";
+}  // namespace
+
+class TestStatisticsWindow : public QObject {
+    Q_OBJECT
+private:
+    MainWindow& window() { return *m_rig->window; }
+    QString js(const QString& script) {
+        return window().page()->runScript(script).toString();
+    }
+    // A page test of the chapter on display with question 1 right and question 2 wrong;
+    // the result window closes once filled, after `inResult` ran on it.
+    void submit(const std::function<void(ResultWindow*)>& inResult = {}) {
+        js(QStringLiteral("document.getElementById('1').click()"));
+        QTimer::singleShot(50, this, [this, inResult] { closeWhenFilled(inResult); });
+        m_rig->prompts.planAnswer(true);
+        window().button(QStringLiteral("NewImage12"))->click();
+    }
+    void closeWhenFilled(const std::function<void(ResultWindow*)>& inResult) {
+        auto* result = qobject_cast<ResultWindow*>(QApplication::activeModalWidget());
+        if (!result || !result->filled()) {
+            QTimer::singleShot(50, this, [this, inResult] { closeWhenFilled(inResult); });
+            return;
+        }
+        if (inResult)
+            inResult(result);
+        result->closeButton()->click();
+    }
+    QString emptyText(StatisticsWindow* statistics, int chart) {
+        auto* label = qobject_cast<QLabel*>(statistics->chartPage(chart));
+        return label ? label->text() : QString();
+    }
+
+private slots:
+    void init() {
+        m_dir.reset(new QTemporaryDir);
+        m_rig.reset(new MainWindowRig(
+            TestSupport::makeProgramFolder(*m_dir, QString::fromUtf8(kBank))));
+        window().setResultFillDelay(10);
+        window().show();
+        QTRY_COMPARE(window().pagesBuilt(), 1);
+    }
+    void cleanup() {
+        m_rig.reset();
+        m_dir.reset();
+    }
+
+    // Before any test: the link in the status bar opens the window over the main window,
+    // every chart says how to get data, the table lists the chapters untried.
+    void emptyRecord() {
+        auto* link = window().findChild<QPushButton*>(QStringLiteral("statisticsLink"));
+        QVERIFY(link);
+        link->click();
+        StatisticsWindow* statistics = window().statisticsWindow();
+        QTRY_VERIFY(statistics->isVisible());
+        QCOMPARE(statistics->windowTitle(), QStringLiteral("学习统计"));
+        QCOMPARE(statistics->parentWidget(), &window());
+        QCOMPARE(emptyText(statistics, 0),
+                 QStringLiteral("还没有测试记录，做完一页试题后点“提交试卷”即可记录。"));
+        QCOMPARE(emptyText(statistics, 1), StatisticsWindow::kNoExams);
+        QCOMPARE(emptyText(statistics, 2), StatisticsWindow::kNoAnswers);
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewQuestions")), QStringLiteral("3"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("—"));
+        QCOMPARE(statistics->chapterTable()->model()->rowCount(), 2);
+        QCOMPARE(statistics->chapterTable()->model()->index(1, 5).data().toString(),
+                 QStringLiteral("—"));
+    }
+
+    // After a page test from the result window: the window over the result window shows the
+    // test; from the main window: charts, sorting, a double click opening the chapter.
+    void afterAPageTest() {
+        StatisticsWindow* overResult = nullptr;
+        submit([&](ResultWindow* result) {
+            result->statisticsButton()->click();
+            overResult = result->findChild<StatisticsWindow*>();
+            QVERIFY(overResult && overResult->isVisible());
+            QCOMPARE(overResult->overviewText(QStringLiteral("overviewTried")),
+                     QStringLiteral("2（67%）"));
+            QVERIFY(qobject_cast<QChartView*>(overResult->chartPage(0)));
+            overResult->close();
+        });
+        QTRY_VERIFY(window().pageReady());
+
+        window().openStatistics();
+        StatisticsWindow* statistics = window().statisticsWindow();
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("50%"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewDays")), QStringLiteral("1 天"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewWrongBook")),
+                 QStringLiteral("1 题"));
+        for (int chart : {0, 2})
+            QVERIFY2(qobject_cast<QChartView*>(statistics->chartPage(chart)),
+                     qPrintable(QString::number(chart)));
+        QCOMPARE(emptyText(statistics, 1), StatisticsWindow::kNoExams);
+
+        // Sorted by accuracy, highest first: the untried chapter goes last.
+        QTableView* table = statistics->chapterTable();
+        table->sortByColumn(5, Qt::DescendingOrder);
+        QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("呼吸"));
+        QCOMPARE(table->model()->index(0, 5).data().toString(), QStringLiteral("50%"));
+        table->sortByColumn(5, Qt::AscendingOrder);
+        QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("循环"));
+
+        // A double click on 循环 from the favourites view: the exercise set, that chapter.
+        m_rig->bank.exec(QStringLiteral("update question set scbt='1' where id=1"));
+        const int built = window().pagesBuilt();
+        window().enterCollectionView(ViewMode::Favourites);
+        QTRY_COMPARE(window().pagesBuilt(), built + 1);
+        QCOMPARE(window().viewMode(), ViewMode::Favourites);
+        statistics->present();
+        const QRect cell = table->visualRect(table->model()->index(0, 2));
+        // As a mouse does it: a press, then the second press of the double click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        const int chapter =
+            m_rig->bank.integer(QStringLiteral("select id from tree where nodename='循环'"));
+        QTRY_COMPARE(window().currentChapterId(), QString::number(chapter));
+        QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
+        QTRY_VERIFY(window().page()->runScript(QStringLiteral("document.getElementById('fan3') != null")).toBool());
+        QVERIFY(!statistics->isVisible());
+    }
+
+    // The chapter table saved as CSV: the file holds the table; an existing file is replaced
+    // only when the candidate says so.
+    void exportsTheChapterTable() {
+        submit();
+        StatisticsWindow* statistics = window().statisticsWindow();
+        statistics->present();
+        const QString file = m_dir->filePath(QStringLiteral("章节"));
+        m_rig->prompts.planFileName(file);
+        QVERIFY(statistics->exportChapters());
+        QFile written(file + QStringLiteral(".csv"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray csv = written.readAll();
+        written.close();
+        QCOMPARE(csv, StudyStatistics::chaptersCsv(statistics->chapterRows()));
+        QVERIFY(csv.contains("基础,第一单元,呼吸,2,2,50%,"));
+
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write("old");
+        written.close();
+        m_rig->prompts.planFileName(written.fileName());
+        m_rig->prompts.planAnswer(false);
+        QVERIFY(!statistics->exportChapters());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("old"));
+        written.close();
+        m_rig->prompts.planFileName(written.fileName());
+        m_rig->prompts.planAnswer(true);
+        QVERIFY(statistics->exportChapters());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), csv);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindowRig> m_rig;
+};
+
+QTEST_MAIN(TestStatisticsWindow)
+#include "test_statistics_window.moc"
