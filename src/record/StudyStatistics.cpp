@@ -54,17 +54,26 @@ QList<StudyStatistics::ChapterRow> StudyStatistics::chapters(const Bank& bank) {
         int questions = 0, tried = 0, answers = 0, right = 0;
         QString last;
     };
+    // Two passes: the question counts through the groups' index, then the history's rows
+    // alone; one join of every question with its history would read the whole bank twice.
     QHash<int, Figures> figures;
-    QSqlQuery per = bank.exec(QStringLiteral(
-        "select r.treeid, count(*), count(s.question_id), coalesce(sum(s.times_answered), 0),"
-        " coalesce(sum(s.times_right), 0), max(s.last_answered_at)"
-        " from question q join readtext r on r.id = q.readtextid"
-        " left join study_question s on s.question_id = q.id and s.times_answered > 0"
+    QSqlQuery counts = bank.exec(QStringLiteral(
+        "select r.treeid, sum(g.questions) from readtext r join (select readtextid,"
+        " count(*) as questions from question group by readtextid) g on g.readtextid = r.id"
         " group by r.treeid"));
-    while (per.next())
-        figures.insert(per.value(0).toInt(),
-                       {per.value(1).toInt(), per.value(2).toInt(), per.value(3).toInt(),
-                        per.value(4).toInt(), Bank::text(per, 5)});
+    while (counts.next())
+        figures[counts.value(0).toInt()].questions = counts.value(1).toInt();
+    QSqlQuery per = bank.exec(QStringLiteral(
+        "select r.treeid, count(*), sum(s.times_answered), sum(s.times_right),"
+        " max(s.last_answered_at) from study_question s join question q on q.id = s.question_id"
+        " join readtext r on r.id = q.readtextid where s.times_answered > 0 group by r.treeid"));
+    while (per.next()) {
+        Figures& f = figures[per.value(0).toInt()];
+        f.tried = per.value(1).toInt();
+        f.answers = per.value(2).toInt();
+        f.right = per.value(3).toInt();
+        f.last = Bank::text(per, 4);
+    }
 
     ChapterTree tree;
     tree.build(bank, ViewMode::ExerciseSet);
