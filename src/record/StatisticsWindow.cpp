@@ -168,8 +168,7 @@ QWidget* StatisticsWindow::buildOverview() {
         caption->setObjectName(QStringLiteral("overviewCaption"));
         column->addWidget(value);
         column->addWidget(caption);
-        // Screen readers and tests find each figure by its tile's name.
-        value->setAccessibleName(QString::fromUtf16(tile.caption));
+        // The tile's name finds its figure (tests); a screen reader reads value and caption.
         frame->setProperty("tile", QString::fromLatin1(tile.name));
         m_overviewValues << value;
         row->addWidget(frame, 1);
