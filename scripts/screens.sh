@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes pictures of the screens a candidate sees, at 1366×768 and at 1920×1080: the program
 # runs on a virtual desktop of each size with openbox as the window manager and is walked
-# through the practice page, the result window, the wrong-question list, the feedback window,
-# the parameters window and the exam room's log-in and confirmation screens.
+# through the practice page, the result window, the statistics window, the wrong-question
+# list, the feedback window, the parameters window and the exam room's log-in and
+# confirmation screens.
 #
 #   scripts/screens.sh [OUTPUT_FOLDER]     (default: build/screens)
 #

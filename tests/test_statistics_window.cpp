@@ -161,6 +161,26 @@ private slots:
         QVERIFY(!statistics->isVisible());
     }
 
+    // The window left open through a page test shows the test when the candidate comes back
+    // to it; coming back without anything new reads nothing.
+    void openWindowFollowsTheRecord() {
+        window().openStatistics();
+        StatisticsWindow* statistics = window().statisticsWindow();
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("0（0%）"));
+        submit();
+        QTRY_VERIFY(window().pageReady());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(statistics, &activate);
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("2（67%）"));
+
+        // Nothing changed since: the table is not read again (the marked cell stays).
+        statistics->chapterTable()->model()->setData(
+            statistics->chapterTable()->model()->index(0, 2), QStringLiteral("mark"));
+        QApplication::sendEvent(statistics, &activate);
+        QCOMPARE(statistics->chapterTable()->model()->index(0, 2).data().toString(),
+                 QStringLiteral("mark"));
+    }
+
     // The chapter table saved as CSV: the file holds the table; an existing file is replaced
     // only when the candidate says so.
     void exportsTheChapterTable() {

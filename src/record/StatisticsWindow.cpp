@@ -1,5 +1,6 @@
 #include "record/StatisticsWindow.h"
 
+#include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "core/Clock.h"
 #include "ui/Prompts.h"
@@ -10,6 +11,7 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,7 +33,7 @@
 const QString StatisticsWindow::kNoPageTests =
     QStringLiteral("还没有测试记录，做完一页试题后点“提交试卷”即可记录。");
 const QString StatisticsWindow::kNoExams =
-    QStringLiteral("还没有考试记录，在“考试题库”里开始考试，交卷后即可记录。");
+    QStringLiteral("还没有考试记录，点“模拟考场”参加一次模拟考试，交卷后即可记录。");
 const QString StatisticsWindow::kNoAnswers =
     QStringLiteral("还没有答题记录，提交一页试题或交一次试卷后，这里按题型显示正确率。");
 
@@ -284,7 +286,20 @@ void StatisticsWindow::placeOverOwner() {
     move(at);
 }
 
+bool StatisticsWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_changesRead >= 0) {
+        try {
+            if (m_bank.integer(QStringLiteral("select total_changes()")) != m_changesRead)
+                refresh();
+        } catch (const BankError&) {
+            // A bank that cannot be read now keeps the figures shown; present() says why.
+        }
+    }
+    return QDialog::event(event);
+}
+
 void StatisticsWindow::refresh() {
+    m_changesRead = m_bank.integer(QStringLiteral("select total_changes()"));
     m_overview = StudyStatistics::overview(m_bank);
     m_chapters = StudyStatistics::chapters(m_bank);
     fillOverview();

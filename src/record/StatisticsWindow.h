@@ -52,6 +52,9 @@ public:
     static const QString kNoExams;
     static const QString kNoAnswers;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QWidget* buildOverview();
     QWidget* buildChapterPage();
@@ -68,6 +71,9 @@ private:
     Prompts& m_prompts;
     std::function<void(int)> m_opener;
     bool m_placed = false;
+    // The connection's count of changed rows when the figures were read: a candidate who
+    // comes back to the open window after a test finds them read anew.
+    int m_changesRead = -1;
 
     StudyStatistics::Overview m_overview;
     QList<StudyStatistics::ChapterRow> m_chapters;

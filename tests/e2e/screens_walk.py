@@ -18,6 +18,7 @@ LOGIN = "考生登录"
 CONFIRM = "考生信息确认"
 ROOM = "人机对话"
 KEEP_WRONG = "您是否把这次的错题放到错题题库中？"
+STATISTICS = "学习统计"
 
 
 class ScreensWalk(DesktopTest):
@@ -86,6 +87,14 @@ class ScreensWalk(DesktopTest):
             # The default answer, Yes: this test's wrong questions stay in the wrong-question bank.
             self.answer_message(KEEP_WRONG)
 
+        def statistics_window():
+            self.click_button(MAIN_TITLE, "学习统计")
+            self.wait_window(STATISTICS, 30)
+            self.settle(STATISTICS)
+            self.shot("statistics-window")
+            self.desktop.key("Escape")
+            self.wait_gone(STATISTICS)
+
         def wrong_question_list():
             self.click_button(MAIN_TITLE, "错题题库")
             self.wait_window(WRONG_LIST, 30)
@@ -122,6 +131,7 @@ class ScreensWalk(DesktopTest):
 
         self.step("practice page", practice_page)
         self.step("result window", result_window)
+        self.step("statistics window", statistics_window)
         self.step("wrong-question list", wrong_question_list)
         self.step("feedback window", feedback_window)
         self.step("entry screens", entry_screens)
