@@ -374,7 +374,10 @@ void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days
         auto* series = new QLineSeries;
         series->setName(QStringLiteral("每日测试正确率"));
         series->setPointsVisible(true);
-        series->setColor(kTeal);
+        series->setMarkerSize(8);
+        QPen pen(kTeal);
+        pen.setWidth(2);
+        series->setPen(pen);
         for (const StudyStatistics::Day& day : days)
             series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
                            qMax(0, StudyStatistics::accuracy(day.questions, day.right)));
