@@ -334,23 +334,18 @@ void StatisticsWindow::fillChapters() {
     int order = 0;
     for (const StudyStatistics::ChapterRow& row : m_chapters) {
         const int percent = StudyStatistics::accuracy(row.answers, row.right);
+        // Text columns sort by tree order within equal texts.
+        const QString treeOrder = QChar(0) + QString::number(order).rightJustified(8, '0');
         QList<QStandardItem*> cells = {
-            item(row.part, order),
-            item(row.unit, order),
-            item(row.chapter, order),
+            item(row.part, row.part + treeOrder),
+            item(row.unit, row.unit + treeOrder),
+            item(row.chapter, row.chapter + treeOrder),
             numberItem(row.questions),
             numberItem(row.tried),
             numberItem(percent, StudyStatistics::accuracyText(row.answers, row.right)),
             item(row.lastPractised.isEmpty() ? QStringLiteral("—") : row.lastPractised.left(16),
                  row.lastPractised),
         };
-        // Text columns sort by tree order within equal texts.
-        cells[0]->setData(row.part + QChar(0) + QString::number(order).rightJustified(8, '0'),
-                          kSortRole);
-        cells[1]->setData(row.unit + QChar(0) + QString::number(order).rightJustified(8, '0'),
-                          kSortRole);
-        cells[2]->setData(row.chapter + QChar(0) + QString::number(order).rightJustified(8, '0'),
-                          kSortRole);
         cells[0]->setData(row.chapterId, kChapterRole);
         for (QStandardItem* cell : cells)
             cell->setToolTip(QStringLiteral("%1 / %2 / %3").arg(row.part, row.unit, row.chapter));
