@@ -209,6 +209,14 @@ class Desktop:
                 return (x, y, w, h)
         return (0, 0, self.screen_width, self.screen_height)
 
+    def inside_work_area(self, window):
+        """True when the window with its frame lies wholly inside the work area."""
+        if window is None:
+            return False
+        x, y, width, height = window.outer
+        ax, ay, aw, ah = self.work_area()
+        return x >= ax and y >= ay and x + width <= ax + aw and y + height <= ay + ah
+
     def covers_screen(self, window):
         """True when the window with its frame takes the whole available area of the screen.
         Judged by the geometry alone: without a window manager a maximised state is only a

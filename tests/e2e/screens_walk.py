@@ -88,7 +88,7 @@ class ScreensWalk(DesktopTest):
             self.answer_message(KEEP_WRONG)
 
         def statistics_window():
-            self.click_button(MAIN_TITLE, "学习统计")
+            self.click_button(MAIN_TITLE, STATISTICS)
             self.wait_window(STATISTICS, 30)
             self.settle(STATISTICS)
             self.shot("statistics-window")

@@ -9,7 +9,7 @@ import unittest
 
 import pyatspi
 
-from desktop import MAIN_TITLE, DesktopTest, centre, extents
+from desktop import MAIN_TITLE, DesktopTest, centre
 
 STATISTICS = "学习统计"
 RESULT = "测试结果"
@@ -28,15 +28,6 @@ class StatisticsTest(DesktopTest):
         tab = self.wait(lambda: self.a11y.find(window, pyatspi.ROLE_PAGE_TAB, name), 10,
                         f'the tab "{name}"')
         self.desktop.click(*centre(tab))
-
-    def inside_work_area(self, title):
-        window = self.desktop.find(title)
-        area = self.desktop.work_area()
-        if window is None or area is None:
-            return False
-        x, y, width, height = window.outer
-        ax, ay, aw, ah = area
-        return x >= ax and y >= ay and x + width <= ax + aw and y + height <= ay + ah
 
     def seed_history(self):
         """A month of practice written into the running program's bank: page tests on twelve
@@ -79,8 +70,9 @@ class StatisticsTest(DesktopTest):
         self.expect_soon(lambda: self.is_above(STATISTICS, self.main), 5,
                          f'"{STATISTICS}" above the main window')
         self.expect_soon(lambda: self.is_active(STATISTICS), 5, f'"{STATISTICS}" active')
-        self.expect_soon(lambda: self.inside_work_area(STATISTICS), 5,
-                         f'"{STATISTICS}" inside the screen\'s work area')
+        self.expect_soon(
+            lambda: self.desktop.inside_work_area(self.desktop.find(STATISTICS)), 5,
+            f'"{STATISTICS}" inside the screen\'s work area')
         self.show_tab("测试正确率")
         window = self.statistics_window()
         self.wait(lambda: self.a11y.find(window, pyatspi.ROLE_LABEL, NO_PAGE_TESTS), 10,
