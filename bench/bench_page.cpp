@@ -1,6 +1,7 @@
 // A chapter of 300 questions with 1,500 options built into the real page, from the tree click
 // to the complete document; beside it, the same fragments appended with one script call each.
 
+#include "PageWait.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "core/ProgramFolder.h"
@@ -57,15 +58,17 @@ void clickToCompletePage(benchmark::State& state) {
     QTreeWidget* tree = window->tree();
     for (auto _ : state) {
         tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+        const int before = window->pagesBuilt();
         window->treeClick();
+        PageWait::until([&] { return window->pagesBuilt() > before; });
         // A candidate clicks again long after the page was laid out: let the browser finish
         // that outside the measured time, so the next load does not wait for it.
         state.PauseTiming();
-        window->page()->runScript(QStringLiteral("document.body.offsetHeight"));
+        PageWait::run(window->page(), QStringLiteral("document.body.offsetHeight"));
         state.ResumeTiming();
     }
     state.counters["bodyNodes"] =
-        window->page()->runScript(QStringLiteral("document.body.childNodes.length")).toInt();
+        PageWait::run(window->page(), QStringLiteral("document.body.childNodes.length")).toInt();
 }
 BENCHMARK(clickToCompletePage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -75,7 +78,7 @@ void clickToLaidOutPage(benchmark::State& state) {
     for (auto _ : state) {
         tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
         window->treeClick();
-        window->page()->runScript(QStringLiteral("document.body.offsetHeight"));
+        PageWait::run(window->page(), QStringLiteral("document.body.offsetHeight"));
     }
 }
 BENCHMARK(clickToLaidOutPage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -86,11 +89,19 @@ void gradeWholePage(benchmark::State& state) {
     QTreeWidget* tree = window->tree();
     tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
     window->treeClick();
+    PageWait::until([&] { return !window->busy(); });
     // Half the questions answered: option B of every other question.
-    window->page()->runScript(QStringLiteral(
+    PageWait::run(window->page(), QStringLiteral(
         "document.querySelectorAll('input[value=B]').forEach((e,i)=>{if(i%2==0)e.click();})"));
     for (auto _ : state) {
-        if (!window->gradePage())
+        bool graded = false;
+        bool through = false;
+        window->gradePage([&](bool ok, const QList<int>&) {
+            graded = ok;
+            through = true;
+        });
+        PageWait::until([&] { return through; });
+        if (!graded)
             state.SkipWithError("grading failed");
     }
 }
@@ -110,12 +121,12 @@ void oneScriptCallPerFragment(benchmark::State& state) {
                      .arg(QString::fromUtf8(json.mid(1, json.size() - 2)));
     }
     for (auto _ : state) {
-        page->loadHostPage(hostPage);
+        PageWait::load(page, hostPage);
         page->setTextSizeLevel(1);
         for (const QString& call : calls)
-            page->runScript(call);
+            PageWait::run(page, call);
         state.PauseTiming();
-        page->runScript(QStringLiteral("document.body.offsetHeight"));
+        PageWait::run(page, QStringLiteral("document.body.offsetHeight"));
         state.ResumeTiming();
     }
     state.counters["fragments"] = calls.size();

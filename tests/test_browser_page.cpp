@@ -1,3 +1,4 @@
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "bank/Bank.h"
@@ -45,7 +46,7 @@ explain: 解析
 class TestBrowserPage : public QObject {
     Q_OBJECT
 private:
-    QString js(const QString& script) { return m_page->runScript(script).toString(); }
+    QString js(const QString& script) { return PageWait::run(m_page, script).toString(); }
     // Clicks an element the way a candidate does: with the mouse, at its place on screen.
     void mouseClick(const QString& elementId) {
         const QString rect =
@@ -79,9 +80,9 @@ private slots:
     void cleanupTestCase() { delete m_view; }
 
     void oneCallEqualsOneAppendPerFragment() {
-        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
         for (const QString& fragment : m_built.fragments)
-            m_page->runScript(
+            PageWait::run(m_page, 
                 QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1)")
                     .arg(QString::fromUtf8(
                              QJsonDocument(QJsonArray{fragment}).toJson(QJsonDocument::Compact))
@@ -89,7 +90,7 @@ private slots:
                              .chopped(1)));
         const QString oneByOne = js(QStringLiteral("document.body.innerHTML"));
 
-        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
         QCOMPARE(js(QStringLiteral("document.body.innerHTML")).trimmed(), QString());
         m_page->appendFragments(m_built.fragments);
         QCOMPARE(js(QStringLiteral("document.body.innerHTML")), oneByOne);
@@ -97,7 +98,7 @@ private slots:
     }
 
     void elementsAreWhereTheCommandsLook() {
-        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
         m_page->appendFragments(m_built.fragments);
         for (const char* id :
              {"fan1", "fan2", "fan3", "a3", "xs1", "xs2", "xs3", "ansnote1", "ansnote3"})
@@ -111,7 +112,7 @@ private slots:
                  QStringLiteral("radioB1"));
         QCOMPARE(js("document.getElementById('5').type + document.getElementById('5').value"),
                  QStringLiteral("checkboxC"));
-        QCOMPARE(m_page->value(QStringLiteral("a3")), QStringLiteral("daan"));
+        QCOMPARE(PageWait::value(m_page, QStringLiteral("a3")), QStringLiteral("daan"));
         QCOMPARE(js("Array.from(document.getElementById('a3').options).map(o=>o.value).join()"),
                  QStringLiteral("daan,A,B,C,D"));
         QCOMPARE(js("document.getElementById('ansnote2').getAttribute('value')"),
@@ -119,29 +120,29 @@ private slots:
 
         m_page->setChecked(QStringLiteral("1"), true);
         m_page->setChecked(QStringLiteral("2"), true);
-        QVERIFY(!m_page->checked(QStringLiteral("1")));
-        QVERIFY(m_page->checked(QStringLiteral("2")));
-        QVERIFY(!m_page->checked(QStringLiteral("no-such-element")));
+        QVERIFY(!PageWait::checked(m_page, QStringLiteral("1")));
+        QVERIFY(PageWait::checked(m_page, QStringLiteral("2")));
+        QVERIFY(!PageWait::checked(m_page, QStringLiteral("no-such-element")));
         m_page->setValue(QStringLiteral("a3"), QStringLiteral("C"));
-        QCOMPARE(m_page->value(QStringLiteral("a3")), QStringLiteral("C"));
+        QCOMPARE(PageWait::value(m_page, QStringLiteral("a3")), QStringLiteral("C"));
         m_page->setColor(QStringLiteral("fan1"), QStringLiteral("red"));
         QCOMPARE(js("document.getElementById('fan1').style.color"), QStringLiteral("red"));
     }
 
     void buttonsWorkInTheRealBrowser() {
-        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
         m_page->appendFragments(m_built.fragments);
         QSignalSpy links(m_page, &BrowserPage::linkRequested);
 
         // 显示答案 opens the box and renames itself; pressed again it closes it.
         mouseClick(QStringLiteral("xs1"));
-        QTRY_COMPARE(m_page->value(QStringLiteral("xs1")), QStringLiteral("隐藏答案"));
+        QTRY_COMPARE(PageWait::value(m_page, QStringLiteral("xs1")), QStringLiteral("隐藏答案"));
         QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"),
                  QStringLiteral("block"));
         QVERIFY(js("document.getElementById('ansnote1').innerText")
                     .contains(QStringLiteral("正确答案：B 答案解析：解析")));
         mouseClick(QStringLiteral("xs1"));
-        QTRY_COMPARE(m_page->value(QStringLiteral("xs1")), QStringLiteral("显示答案"));
+        QTRY_COMPARE(PageWait::value(m_page, QStringLiteral("xs1")), QStringLiteral("显示答案"));
         QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"),
                  QStringLiteral("none"));
 
@@ -150,7 +151,7 @@ private slots:
         mouseClick(QStringLiteral("fav2"));
         QTRY_COMPARE(links.size(), 1);
         QCOMPARE(links.at(0).at(0).toUrl().toString(), QStringLiteral("http://scbt2/"));
-        QCOMPARE(m_page->value(QStringLiteral("fav2")), QStringLiteral("取消收藏"));
+        QCOMPARE(PageWait::value(m_page, QStringLiteral("fav2")), QStringLiteral("取消收藏"));
 
         js("document.getElementsByName('corvalectfk')[2].id='report3'");
         mouseClick(QStringLiteral("report3"));
@@ -159,7 +160,7 @@ private slots:
 
         // The show-all command's way of clicking (element.click()) reaches the same handler.
         js("document.getElementById('xs3').click()");
-        QCOMPARE(m_page->value(QStringLiteral("xs3")), QStringLiteral("隐藏答案"));
+        QCOMPARE(PageWait::value(m_page, QStringLiteral("xs3")), QStringLiteral("隐藏答案"));
 
         // Still the host page: every link was cancelled, and no script failed.
         QVERIFY(m_page->url().isLocalFile());
@@ -167,7 +168,7 @@ private slots:
     }
 
     void textSizeAndBodyFont() {
-        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
         m_page->appendFragments(m_built.fragments);
         const auto size = [&] {
             return js("getComputedStyle(document.getElementById('fan2')).fontSize");
@@ -191,7 +192,7 @@ private slots:
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(m_dir.filePath(QStringLiteral("pic/real.png"))));
-        QVERIFY(m_page->loadHostPage(m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
         m_page->appendFragments(m_built.fragments);
         QSignalSpy links(m_page, &BrowserPage::linkRequested);
         m_page->appendFragments({QStringLiteral(
@@ -212,7 +213,7 @@ private slots:
         QTRY_VERIFY(js("String(document.getElementById('picture').naturalWidth)") ==
                     QLatin1String("40"));
         // A script's own navigation, and one more a moment later, reach nobody.
-        m_page->runScript(QStringLiteral("location.href='http://ctfk1'"));
+        PageWait::run(m_page, QStringLiteral("location.href='http://ctfk1'"));
         QTest::qWait(300);
         QCOMPARE(links.size(), 0);
         QVERIFY(m_page->url().isLocalFile());

@@ -1,3 +1,4 @@
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -94,7 +95,7 @@ answer: A
 class TestExamRoom : public QObject {
     Q_OBJECT
 private:
-    QString js(const QString& script) { return m_room->page()->runScript(script).toString(); }
+    QString js(const QString& script) { return PageWait::run(m_room->page(), script).toString(); }
     QString tjda(const QString& tid) {
         QSqlQuery q = m_bank->exec(QStringLiteral("select tjda from sj where tid=?"), {tid});
         return q.next() ? Bank::text(q, 0) : QStringLiteral("<none>");
@@ -286,7 +287,7 @@ private slots:
         QCOMPARE(m_room->currentTid(), QStringLiteral("7"));
         QCOMPARE(tjda("7"), QStringLiteral("AC"));
         QCOMPARE(QStringList({lx(9), lx(10), lx(11)}), (QStringList{"C", "", "A"}));
-        QCOMPARE(m_room->page()->value(QStringLiteral("9")), QStringLiteral("C"));
+        QCOMPARE(PageWait::value(m_room->page(), QStringLiteral("9")), QStringLiteral("C"));
 
         // Hand-in: 1 (C for A) and 2 (A for B) wrong, 3 right; 4 (BD) and 5 (AC) right; the case
         // unanswered; the matching group 2 of 3 right.

@@ -1,3 +1,4 @@
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "core/ProgramFolder.h"
@@ -140,8 +141,7 @@ private slots:
                     {QStringLiteral("&nbsp <b>标题</b>"), QStringLiteral("<br>")});
         window.present();
         QVERIFY(window.sendButton()->isEnabled());
-        QCOMPARE(window.preview()
-                     ->runScript(QStringLiteral("document.body.innerText"))
+        QCOMPARE(PageWait::run(window.preview(), QStringLiteral("document.body.innerText"))
                      .toString()
                      .trimmed(),
                  QStringLiteral("标题"));

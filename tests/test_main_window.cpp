@@ -1,5 +1,6 @@
 #include "MainWindowRig.h"
 #include "ScriptedPrompts.h"
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -49,7 +50,7 @@ private:
         return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
     QString pageText(MainWindow& w) {
-        return w.page()->runScript(QStringLiteral("document.body.innerText")).toString();
+        return PageWait::run(w.page(), QStringLiteral("document.body.innerText")).toString();
     }
     void clickPosition(MainWindow& w, int position) {
         QTreeWidgetItem* item = nullptr;
@@ -120,35 +121,39 @@ private slots:
         QCOMPARE(w.page()->scriptErrors(), QStringList());
     }
 
-    // A click that arrives while a page is being built is ignored, not queued.
-    void clicksDuringABuildAreIgnored() {
+    // Clicks that arrive while a page is being built wait their turn: each is built in the
+    // order it was made, and the page shows the last one.
+    void clicksDuringABuildAreQueued() {
         QTemporaryDir dir;
         MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
         MainWindow& w = *rig.window;
-        ScriptedPrompts& prompts = rig.prompts;
         w.show();
         QTRY_COMPARE(w.pagesBuilt(), 1);
         QCOMPARE(w.page()->textSizeLevel(), 1);
 
+        QList<QString> built;
+        connect(&w, &MainWindow::pageBuilt, this, [&] { built << w.currentChapterId(); });
         bool clickedDuringBuild = false;
         auto connection = connect(w.page(), &QWebEnginePage::loadStarted, this, [&] {
-            if (!w.busy() || clickedDuringBuild)
+            if (clickedDuringBuild)
                 return;
             clickedDuringBuild = true;
+            clickPosition(w, 2);
             clickPosition(w, 3);
         });
-        clickPosition(w, 2);
-        QTRY_COMPARE(w.pagesBuilt(), 2);
+        clickPosition(w, 3);
+        QTRY_COMPARE(w.pagesBuilt(), 4);
         disconnect(connection);
         QVERIFY(clickedDuringBuild);
-        QTest::qWait(300);
-        QCOMPARE(w.pagesBuilt(), 2);
-        QCOMPARE(w.currentChapterId(), QStringLiteral("3"));
-        QVERIFY(pageText(w).contains(QStringLiteral("第一章的题")));
-        QCOMPARE(w.page()
-                     ->runScript(QStringLiteral("document.documentElement.style.fontSize"))
+        QTRY_VERIFY(!w.busy());
+        QCOMPARE(built, (QList<QString>{QStringLiteral("4"), QStringLiteral("3"),
+                                        QStringLiteral("4")}));
+        QCOMPARE(w.currentChapterId(), QStringLiteral("4"));
+        QVERIFY(pageText(w).contains(QStringLiteral("第二章的题")));
+        QCOMPARE(PageWait::run(w.page(), QStringLiteral("document.documentElement.style.fontSize"))
                      .toString(),
                  QStringLiteral("85%"));
+        QCOMPARE(rig.prompts.texts(), QStringList());
     }
 
     void treeOfFewerThanThreeNodesBuildsNoPage() {

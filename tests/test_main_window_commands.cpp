@@ -1,3 +1,4 @@
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -58,7 +59,7 @@ public:
 class TestMainWindowCommands : public QObject {
     Q_OBJECT
 private:
-    QString js(const QString& script) { return m_window->page()->runScript(script).toString(); }
+    QString js(const QString& script) { return PageWait::run(m_window->page(), script).toString(); }
     QString flag(const char* column, int id) {
         QSqlQuery q = m_bank->exec(
             QStringLiteral("select %1 from question where id=?").arg(QLatin1String(column)), {id});
@@ -119,7 +120,7 @@ private slots:
         QCOMPARE(flag("scbt", 1), QString(""));
         // The page was not rebuilt: the tick and the caption are still there.
         QCOMPARE(m_window->pagesBuilt(), 1);
-        QVERIFY(m_window->page()->checked(QStringLiteral("2")));
+        QVERIFY(PageWait::checked(m_window->page(), QStringLiteral("2")));
         QCOMPARE(js("document.getElementsByName('corvalescbt')[0].value"),
                  QStringLiteral("收藏本题"));
         QVERIFY(m_window->linkHandled());
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(m_feedback->questionId(), QStringLiteral("2"));
         QVERIFY(m_feedback->loaded());
         const QString preview =
-            m_feedback->preview()->runScript(QStringLiteral("document.body.innerText")).toString();
+            PageWait::run(m_feedback->preview(), QStringLiteral("document.body.innerText")).toString();
         QVERIFY2(preview.contains(QStringLiteral("1. 第二题")) &&
                      preview.contains(QStringLiteral("正确答案：B")),
                  qPrintable(preview));

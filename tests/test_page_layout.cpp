@@ -1,6 +1,7 @@
 // What the candidate sees on the first screen of a page: the practice page at the main
 // window's own size, the error report's preview, and the two score tables.
 
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -64,7 +65,7 @@ struct Fit {
 
 Fit fit(BrowserPage* page, const QString& selector) {
     const QStringList values =
-        page->runScript(
+        PageWait::run(page, 
                 QStringLiteral("(function(){var e=document.querySelector('%1');"
                                "return e?e.getBoundingClientRect().bottom+' '+window.innerHeight"
                                ":'-1 0';})()")
@@ -103,7 +104,7 @@ private slots:
                            .arg(second.bottom)
                            .arg(second.visible)));
         const QStringList text =
-            page->runScript(QStringLiteral("(function(){var s=getComputedStyle(document.body);"
+            PageWait::run(page, QStringLiteral("(function(){var s=getComputedStyle(document.body);"
                                            "return s.fontSize+' '+s.lineHeight;})()"))
                 .toString()
                 .split(' ');
@@ -112,11 +113,11 @@ private slots:
         QVERIFY2(size >= 13 && line >= 1.4 * size, qPrintable(text.join(' ')));
         // The options stay apart: each stands on its own line, a small gap between them.
         const double a =
-            page->runScript(QStringLiteral("document.getElementById('1').getBoundingClientRect()."
+            PageWait::run(page, QStringLiteral("document.getElementById('1').getBoundingClientRect()."
                                            "top"))
                 .toDouble();
         const double b =
-            page->runScript(QStringLiteral("document.getElementById('2').getBoundingClientRect()."
+            PageWait::run(page, QStringLiteral("document.getElementById('2').getBoundingClientRect()."
                                            "top"))
                 .toDouble();
         QVERIFY2(b - a >= line && b - a < 1.6 * line, qPrintable(QString::number(b - a)));
@@ -159,10 +160,10 @@ private slots:
         QFETCH(QString, table);
         BrowserPage* page = BrowserPage::createView(nullptr);
         std::unique_ptr<QWebEngineView> view(page->view());
-        QVERIFY(page->loadHostPage(ProgramFolder::path(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(page, ProgramFolder::path(QStringLiteral("ty.html"))));
         page->appendFragments({table});
         const QString borders =
-            page->runScript(QStringLiteral("(function(){var t=document.querySelector("
+            PageWait::run(page, QStringLiteral("(function(){var t=document.querySelector("
                                            "'table[border=\"1\"]');var s=getComputedStyle(t);"
                                            "var w={};t.querySelectorAll('td,th').forEach("
                                            "function(c){var k=getComputedStyle(c);"

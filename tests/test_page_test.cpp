@@ -1,3 +1,4 @@
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -74,7 +75,18 @@ answer: A
 class TestPageTest : public QObject {
     Q_OBJECT
 private:
-    QString js(const QString& script) { return m_window->page()->runScript(script).toString(); }
+    // Grades the page on display as 提交试卷 does, and waits for the outcome.
+    bool gradePage() {
+        bool graded = false;
+        bool through = false;
+        m_window->gradePage([&](bool ok, const QList<int>&) {
+            graded = ok;
+            through = true;
+        });
+        PageWait::until([&] { return through; });
+        return graded;
+    }
+    QString js(const QString& script) { return PageWait::run(m_window->page(), script).toString(); }
     void open(int position) {
         const int built = m_window->pagesBuilt();
         QTreeWidgetItem* item = nullptr;
@@ -120,7 +132,7 @@ private:
                 return;
             }
             m_resultText =
-                result->page()->runScript(QStringLiteral("document.body.innerText")).toString();
+                PageWait::run(result->page(), QStringLiteral("document.body.innerText")).toString();
             m_resultTitle = result->windowTitle();
             result->closeButton()->click();
         });
@@ -174,7 +186,7 @@ private slots:
         const QStringList values = dropDowns.split(',', Qt::SkipEmptyParts);
         for (int i = 0; i < values.size(); ++i)
             m_window->page()->setValue(QStringLiteral("a%1").arg(5 + i), values.at(i));
-        QVERIFY(m_window->gradePage());
+        QVERIFY(gradePage());
         QCOMPARE(scoreRows(), rows);
         QCOMPARE(redStems(), red);
         const QString wrongIds = QString(red).remove(QStringLiteral("fan"));
@@ -189,7 +201,7 @@ private slots:
         QTRY_COMPARE(m_window->pagesBuilt(), 2);
         QCOMPARE(m_window->currentChapterId(), QStringLiteral("6"));
         tick({"12"});
-        QVERIFY(m_window->gradePage());
+        QVERIFY(gradePage());
         QCOMPARE(scoreRows(), (QStringList{"A1型题:1:1", "A2型题:0:0"}));
         QCOMPARE(marked("ct"), QString());
     }
@@ -239,12 +251,12 @@ private slots:
 
     void reanswer() {
         tick({"1", "3"});
-        QVERIFY(m_window->gradePage());
+        QVERIFY(gradePage());
         m_window->button(QStringLiteral("NewImage11"))->click();  // Cancel
         QCOMPARE(m_prompts->shown().last().text,
                  QStringLiteral("重新答题会清除当前所选的答案，是否继续？"));
         QCOMPARE(m_window->pagesBuilt(), 1);
-        QVERIFY(m_window->page()->checked(QStringLiteral("1")));
+        QVERIFY(PageWait::checked(m_window->page(), QStringLiteral("1")));
         QCOMPARE(redStems(), QStringLiteral("fan2,fan3"));
 
         // OK builds the chapter on display again, even with another node selected.
@@ -253,7 +265,7 @@ private slots:
         m_window->button(QStringLiteral("NewImage11"))->click();
         QTRY_COMPARE(m_window->pagesBuilt(), 2);
         QCOMPARE(m_window->currentChapterId(), QStringLiteral("3"));
-        QVERIFY(!m_window->page()->checked(QStringLiteral("1")));
+        QVERIFY(!PageWait::checked(m_window->page(), QStringLiteral("1")));
         QCOMPARE(redStems(), QString());
     }
 
@@ -264,7 +276,7 @@ private slots:
         m_bank->exec(QStringLiteral(
             "insert into opinion (id, questionid, code, content) values (90, 50, 'A', 'x')"));
         tick({"1"});
-        QVERIFY(!m_window->gradePage());
+        QVERIFY(!gradePage());
         QCOMPARE(m_prompts->errors().size(), 1);
         QCOMPARE(scoreRows(), QStringList());
         QCOMPARE(marked("ct"), QString());

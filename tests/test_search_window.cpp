@@ -1,5 +1,6 @@
 #include "MainWindowRig.h"
 #include "SearchFixture.h"
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "pages/PracticeView.h"
 #include "search/SearchWindow.h"
@@ -51,7 +52,7 @@ private:
         QCOMPARE(searched.count(), 0);
         QVERIFY(searched.wait(5000));
     }
-    QVariant js(const QString& script) { return m_rig->window->page()->runScript(script); }
+    QVariant js(const QString& script) { return PageWait::run(m_rig->window->page(), script); }
     // The outlined question's element id, and whether it lies wholly inside the viewport.
     QString marked() {
         return js(QStringLiteral(

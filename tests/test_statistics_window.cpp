@@ -1,4 +1,5 @@
 #include "MainWindowRig.h"
+#include "PageWait.h"
 #include "TestSupport.h"
 #include "pages/PracticeView.h"
 #include "pagetest/ResultWindow.h"
@@ -48,7 +49,7 @@ class TestStatisticsWindow : public QObject {
 private:
     MainWindow& window() { return *m_rig->window; }
     QString js(const QString& script) {
-        return window().page()->runScript(script).toString();
+        return PageWait::run(window().page(), script).toString();
     }
     // A page test of the chapter on display with question 1 right and question 2 wrong;
     // the result window closes once filled, after `inResult` ran on it.
@@ -157,7 +158,7 @@ private slots:
             m_rig->bank.integer(QStringLiteral("select id from tree where nodename='循环'"));
         QTRY_COMPARE(window().currentChapterId(), QString::number(chapter));
         QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
-        QTRY_VERIFY(window().page()->runScript(QStringLiteral("document.getElementById('fan3') != null")).toBool());
+        QTRY_VERIFY(PageWait::run(window().page(), QStringLiteral("document.getElementById('fan3') != null")).toBool());
         QVERIFY(!statistics->isVisible());
     }
 

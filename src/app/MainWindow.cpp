@@ -362,13 +362,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // View switches
 
 void MainWindow::exerciseSetSwitch() {
-    if (!m_practice->beginViewSwitch(ViewMode::ExerciseSet))
-        return;
-    showStep();
-    m_practice->finishViewSwitch();
+    enterCollectionView(ViewMode::ExerciseSet);
 }
 
 void MainWindow::enterCollectionView(ViewMode mode) {
+    // After the commands before it: a page still being built belongs to the old view.
+    m_practice->commands().postNow([this, mode] { switchView(mode); });
+}
+
+void MainWindow::switchView(ViewMode mode) {
     if (!m_practice->beginViewSwitch(mode))
         return;
     showStep();
@@ -394,8 +396,8 @@ void MainWindow::submit() {
     m_pageTest->submit();
 }
 
-bool MainWindow::gradePage(QList<int>* newlyWrong) {
-    return m_pageTest->gradePage(newlyWrong);
+void MainWindow::gradePage(std::function<void(bool, const QList<int>&)> done) {
+    m_pageTest->gradePage(std::move(done));
 }
 
 void MainWindow::setResultFillDelay(int ms) {
@@ -459,7 +461,7 @@ void MainWindow::setBackupWindows(BankCopyWindow* backup, BankCopyWindow* restor
 void MainWindow::bankReplaced() {
     // The restored bank may hold another subject, other counts and another history.
     readSubject();
-    exerciseSetSwitch();
+    exerciseSetSwitch();  // queued: the statistics below read the new bank at once
     m_search->bankReplaced();
     // The restored bank brings its own record.
     if (m_statistics->isVisible())
@@ -470,25 +472,28 @@ void MainWindow::openStatistics() {
     m_statistics->present();
 }
 
-bool MainWindow::openStatisticsChapter(int chapterId) {
-    if (viewMode() != ViewMode::ExerciseSet)
-        exerciseSetSwitch();
-    if (!m_practice->showChapter(chapterId))
-        return false;
-    // The candidate goes to practise: the page comes to the front, the statistics wait.
-    m_statistics->hide();
-    activateWindow();
-    return true;
+void MainWindow::openStatisticsChapter(int chapterId) {
+    m_practice->commands().postNow([this, chapterId] {
+        if (viewMode() != ViewMode::ExerciseSet)
+            switchView(ViewMode::ExerciseSet);
+        if (!m_practice->showChapter(chapterId))
+            return;
+        // The candidate goes to practise: the page comes to the front, the statistics wait.
+        m_statistics->hide();
+        activateWindow();
+    });
 }
 
 void MainWindow::openSearch() {
     m_search->present();
 }
 
-bool MainWindow::openSearchHit(int chapterId, int questionId) {
-    if (viewMode() != ViewMode::ExerciseSet)
-        exerciseSetSwitch();
-    return m_practice->showQuestion(chapterId, questionId);
+void MainWindow::openSearchHit(int chapterId, int questionId) {
+    m_practice->commands().postNow([this, chapterId, questionId] {
+        if (viewMode() != ViewMode::ExerciseSet)
+            switchView(ViewMode::ExerciseSet);
+        m_practice->showQuestion(chapterId, questionId);
+    });
 }
 
 void MainWindow::manualUpdateCheck() {
@@ -516,8 +521,7 @@ void MainWindow::setExamEntry(ParameterWindow* parameters, LoginScreen* login) {
 }
 
 void MainWindow::examEntry() {
-    if (!m_practice->busy())
-        m_examEntry->run();
+    m_practice->commands().postNow([this] { m_examEntry->run(); });
 }
 
 bool MainWindow::examEntryFlag() const {

@@ -63,10 +63,10 @@ public:
 
     // 搜索试题 (Ctrl+F): the search window, and a hit opened in the exercise set.
     void openSearch();
-    bool openSearchHit(int chapterId, int questionId);
+    void openSearchHit(int chapterId, int questionId);
     void openStatistics();
     // A double click in the statistics' chapter table: that chapter in the exercise set.
-    bool openStatisticsChapter(int chapterId);
+    void openStatisticsChapter(int chapterId);
     StatisticsWindow* statisticsWindow() const { return m_statistics; }
     SearchWindow* searchWindow() const { return m_search; }
 
@@ -74,7 +74,7 @@ public:
     void buildTree();
     void treeClick();
     void submit();
-    bool gradePage(QList<int>* newlyWrong = nullptr);
+    void gradePage(std::function<void(bool graded, const QList<int>& newlyWrong)> done);
     void setResultFillDelay(int ms);
     void examEntry();
     bool examEntryFlag() const;
@@ -113,6 +113,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void switchView(ViewMode mode);
     void creationStep();
     void readSubject();
     void buildLayout();

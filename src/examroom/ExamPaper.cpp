@@ -7,6 +7,8 @@
 #include "pages/Fragments.h"
 #include "pagetest/ScoreTable.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kSelect = "select tid, lx, alt, tg, tgid, da, tp, xx, tjda from sj";
 
@@ -203,6 +205,51 @@ QString ExamPaper::storeAnswer(const Entry& e, const PageInputs& inputs) {
     if (!answer.isEmpty())
         m_bank.exec(QStringLiteral("update sj set tjda=? where tid=?"), {answer, e.tid});
     return answer;
+}
+
+void ExamPaper::showMarks(const Entry& e, const Page& page) {
+    PageInputs marks;
+    if (e.lx == QLatin1String("a4")) {
+        // Every drop-down starts at "daan" unless the page selects one of its letters; a
+        // letter the drop-down does not offer leaves it without a value, as in the browser.
+        const int letters = trimBlanks(e.xx).toInt();
+        for (const QString& id : answerElements(e))
+            marks.insert(id, {false, QStringLiteral("daan")});
+        for (const auto& [id, letter] : page.values) {
+            const bool offered = letter.size() == 1 && letter.at(0) >= u'A' &&
+                                 letter.at(0).unicode() < u'A' + std::min(letters, 15);
+            marks[id].value = offered ? letter : QString();
+        }
+    } else {
+        for (const auto& [id, code] : options(e.tgid))
+            marks.insert(id, {page.checkIds.contains(id), code});
+    }
+    setMarks(e.tid, marks);
+}
+
+void ExamPaper::setMarks(const QString& tid, const PageInputs& marks) {
+    m_marksTid = tid;
+    m_marks = marks;
+}
+
+QString ExamPaper::pressLetter(const Entry& e, QChar letter) {
+    if (e.lx != QLatin1String("a1") || e.tid != m_marksTid)
+        return QString();
+    const QString wanted(letter.toUpper());
+    QString ticked;
+    for (auto it = m_marks.cbegin(); it != m_marks.cend() && ticked.isEmpty(); ++it)
+        if (it.value().value.trimmed() == wanted)
+            ticked = it.key();
+    if (ticked.isEmpty())
+        return QString();
+    // One radio group: ticking one option clears the others.
+    for (auto it = m_marks.begin(); it != m_marks.end(); ++it)
+        it.value().checked = it.key() == ticked;
+    return ticked;
+}
+
+QString ExamPaper::storeMarks(const Entry& e) {
+    return storeAnswer(e, e.tid == m_marksTid ? m_marks : PageInputs());
 }
 
 ExamPaper::Grading ExamPaper::handIn(int minutesUsed) {

@@ -59,8 +59,22 @@ public:
               bool review = false) const;
     // The page elements whose state the stored answer is made of.
     QStringList answerElements(const Entry& entry) const;
-    // Stores the answer read from the page; returns it. A missing element reads unticked.
+    // Stores the answer made of these input states; returns it. A missing element reads
+    // unticked.
     QString storeAnswer(const Entry& entry, const PageInputs& inputs);
+
+    // The marks of the entry on display: what the candidate has ticked and selected on it,
+    // as the page shows it. They start from the entry's page, follow every letter key and
+    // every change the candidate makes on the page, and are what a move stores.
+    void showMarks(const Entry& entry, const Page& page);
+    void setMarks(const QString& tid, const PageInputs& marks);
+    QString marksTid() const { return m_marksTid; }
+    const PageInputs& marks() const { return m_marks; }
+    // A letter key on the entry on display: a single-choice entry's option of that letter
+    // becomes the ticked one. Returns the option's element id, empty when nothing changed.
+    QString pressLetter(const Entry& entry, QChar letter);
+    // Stores the marks of the entry on display; returns the answer.
+    QString storeMarks(const Entry& entry);
 
     Grading grade() const;
     // Grades the paper and adds it to the study record in one transaction: a grading that
@@ -71,4 +85,6 @@ private:
     QList<QPair<QString, QString>> options(const QString& questionId) const;  // id, code
 
     Bank& m_bank;
+    QString m_marksTid;
+    PageInputs m_marks;
 };

@@ -1,6 +1,7 @@
 #include "examroom/ExamRoomWindow.h"
 
 #include "bank/BankError.h"
+#include "core/CommandQueue.h"
 #include "examroom/AnswerGrid.h"
 #include "examroom/DrawingNotice.h"
 #include "examroom/ExamParameters.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,12 +48,6 @@ QString cellStyle(const QString& background, const QString& text) {
 QColor unanswered() {
     return QApplication::palette().color(QPalette::Mid);
 }
-
-// Removes the drawing notice whatever happens to the drawing.
-struct NoticeGuard {
-    DrawingNotice* notice;
-    ~NoticeGuard() { delete notice; }
-};
 }  // namespace
 
 ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& settings,
@@ -64,7 +57,8 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
       m_prompts(prompts),
       m_settings(settings),
       m_random(settings.seed ? settings.seed : quint32(QDateTime::currentMSecsSinceEpoch())),
-      m_paper(bank) {
+      m_paper(bank),
+      m_commands(new CommandQueue(this)) {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("人机对话"));
     // A dialog of the entry screens, so that the window manager keeps it above them, with
@@ -77,16 +71,16 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
     buildLayout();
     // The browser's drawing surface exists before the window is first shown. Created later,
     // it makes Qt replace the window's native handle while the exam runs, and with it the
-    // window manager's notion of what stands above what.
-    m_page->startHostPage();
+    // window manager's notion of what stands above what. The host page is loaded once for
+    // the whole exam; every entry replaces its content.
+    m_page->loadHostPage();
+    connect(m_page, &BrowserPage::inputsChanged, this, &ExamRoomWindow::pageInputs);
     m_countdown = new QTimer(this);
     m_countdown->setInterval(m_settings.minuteMs);
     connect(m_countdown, &QTimer::timeout, this, &ExamRoomWindow::tick);
 }
 
-ExamRoomWindow::~ExamRoomWindow() {
-    setKeys(false);
-}
+ExamRoomWindow::~ExamRoomWindow() = default;
 
 void ExamRoomWindow::buildLayout() {
     auto* top = new QWidget(this);
@@ -164,6 +158,7 @@ void ExamRoomWindow::buildLayout() {
     m_calculator = addButton(PictureCatalogue::kCalculator, 326);
     m_handIn = addButton(PictureCatalogue::kHandIn, 474);
     m_next->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
+    // Every input waits for the ones before it: a move, a letter, a grid cell, the hand-in.
     connect(m_previous, &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { move(Target::Next); });
     connect(m_calculator, &QAbstractButton::clicked, this,
@@ -282,15 +277,6 @@ bool ExamRoomWindow::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void ExamRoomWindow::keyPressEvent(QKeyEvent* event) {
-    // The exam ends only by 交 卷 or by the close box, never by a stray Esc.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void ExamRoomWindow::tick() {
     m_minutes->setText(QString::number(--m_minutesLeft));
     if (m_minutesLeft == 0)
@@ -306,54 +292,53 @@ void ExamRoomWindow::startOfPaper() {
         QStringLiteral(
             "第一部分单选题，第二部分是多选题，第三部分是阅读案例分析题，第四部分是配伍选择题"),
         Prompts::Buttons::Ok);
+    // The notice is on screen for a moment before the paper is drawn.
+    auto* notice = new DrawingNotice(this);
+    notice->show();
+    QTimer::singleShot(m_settings.drawingPauseMs, this, [this, notice] { drawPaper(notice); });
+}
+
+void ExamRoomWindow::drawPaper(DrawingNotice* notice) {
     std::array<int, 4> counts{};
     int drawn = 0;
-    {
-        NoticeGuard notice{new DrawingNotice(this)};
-        notice.notice->show();
-        notice.notice->repaint();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (m_settings.drawingPauseMs > 0) {
-            QEventLoop pause;
-            QTimer::singleShot(m_settings.drawingPauseMs, &pause, &QEventLoop::quit);
-            pause.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        try {
-            PaperDrawer drawer(m_bank, m_random);
-            drawer.tag();
-            counts = ExamParameters::counts(m_bank);
-            drawn = drawer.draw(counts);
-            if (drawn > 0) {
-                buildGrid(counts);
-                const QList<ExamPaper::Entry> entries = m_paper.entries();
-                m_progress->setRange(0, entries.size());
-                m_total->setText(QStringLiteral("/") + QString::number(entries.size()));
-                showEntry(entries.first(), true, true);
-                m_current = entries.first().tid;
-                paintCurrent();
-            }
-        } catch (const BankError& e) {
-            m_prompts.error(e.message());
-            return;
-        }
+    try {
+        PaperDrawer drawer(m_bank, m_random);
+        drawer.tag();
+        counts = ExamParameters::counts(m_bank);
+        drawn = drawer.draw(counts);
+    } catch (const BankError& e) {
+        delete notice;
+        m_prompts.error(e.message());
+        return;
     }
     if (drawn == 0) {
+        delete notice;
         m_prompts.notice(QStringLiteral("没有抽到试题，请检查参数设置！"));
         reject();
         return;
     }
-    const int section = m_paper.entry(m_current).section();
-    if (section >= 0) {
-        m_prompts.ask(QStringLiteral("提示"), QString::fromUtf8(kOpeningNotices[section]),
-                      Prompts::Buttons::Ok);
-        m_noticeShown[section] = true;
-    }
-    m_ready = true;
-    m_keysStarted = true;
-    setKeys(true);
-    emit paperShown();
+    buildGrid(counts);
+    const QList<ExamPaper::Entry> entries = m_paper.entries();
+    m_progress->setRange(0, entries.size());
+    m_total->setText(QStringLiteral("/") + QString::number(entries.size()));
+    const ExamPaper::Entry first = entries.first();
+    const bool shown = showEntry(first, true, true, false, [this, notice, first] {
+        delete notice;
+        m_current = first.tid;
+        paintCurrent();
+        const int section = first.section();
+        if (section >= 0) {
+            m_prompts.ask(QStringLiteral("提示"), QString::fromUtf8(kOpeningNotices[section]),
+                          Prompts::Buttons::Ok);
+            m_noticeShown[section] = true;
+        }
+        m_ready = true;
+        m_keysOn = true;
+        emit paperShown();
+    });
+    if (!shown)
+        delete notice;
 }
-
 void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
     int bottom = 60;
     for (const AnswerGrid::Item& item : AnswerGrid::layout(counts, m_paper.caseNumbers())) {
@@ -394,15 +379,44 @@ void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
 // ---------------------------------------------------------------------------------------
 // One entry on the page
 
-void ExamRoomWindow::showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper,
-                               bool review) {
-    const ExamPaper::Page page = m_paper.page(entry, withPicture, startOfPaper, review);
-    m_page->loadHostPage();
-    m_page->appendFragments(page.fragments);
-    for (const QString& id : page.checkIds)
-        m_page->setChecked(id, true);
-    for (const auto& [id, letter] : page.values)
-        m_page->setValue(id, letter);
+bool ExamRoomWindow::showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper,
+                               bool review, std::function<void()> shown) {
+    ExamPaper::Page page;
+    try {
+        page = m_paper.page(entry, withPicture, startOfPaper, review);
+    } catch (const BankError& e) {
+        // The entry stays off screen; the one on display stays current.
+        m_prompts.error(e.message());
+        return false;
+    }
+    m_paper.showMarks(entry, page);
+    // The candidate's changes on this content come back with its token.
+    const int token = ++m_lastToken;
+    m_tokenTids.insert(token, entry.tid);
+    m_page->replaceContent(page.fragments, page.checkIds, page.values, token, std::move(shown));
+    return true;
+}
+
+void ExamRoomWindow::pageInputs(int token, const PageInputs& states) {
+    const QString tid = m_tokenTids.value(token);
+    if (tid.isEmpty() || m_handedIn)
+        return;
+    if (tid == m_paper.marksTid() && !m_leaving) {
+        m_paper.setMarks(tid, states);
+        return;
+    }
+    // A change made on an entry just before the candidate left it arrives after the move
+    // stored that entry: it is stored now, for that entry and no other.
+    const ExamPaper::Entry entry = m_paper.entry(tid);
+    if (!entry.exists())
+        return;
+    try {
+        const QString answer = m_paper.storeAnswer(entry, states);
+        if (tid != m_current || m_leaving)
+            paintCell(tid, answer.isEmpty() ? unanswered() : QColor(Qt::blue));
+    } catch (const BankError& e) {
+        m_prompts.error(e.message());
+    }
 }
 
 void ExamRoomWindow::updateProgress(bool moveByButton) {
@@ -415,8 +429,7 @@ void ExamRoomWindow::storeCurrent() {
     const ExamPaper::Entry entry = m_paper.entry(m_current);
     if (!entry.exists())
         return;
-    const QString answer =
-        m_paper.storeAnswer(entry, m_page->readInputs(m_paper.answerElements(entry)));
+    const QString answer = m_paper.storeMarks(entry);
     paintCell(m_current, answer.isEmpty() ? unanswered() : QColor(Qt::blue));
 }
 
@@ -424,31 +437,37 @@ void ExamRoomWindow::storeCurrent() {
 // Moving
 
 void ExamRoomWindow::move(Target target, const QString& caption) {
-    if (!m_ready || m_moving)
-        return;  // one move at a time: a click during a move's page load is dropped
+    m_commands->post([this, target, caption](CommandQueue::Done done) {
+        moveNow(target, caption, std::move(done));
+    });
+}
+
+void ExamRoomWindow::moveNow(Target target, const QString& caption, CommandQueue::Done done) {
+    if (!m_ready) {
+        done();
+        return;
+    }
     if (m_handedIn) {
         if (target == Target::Next)
             m_prompts.notice(QStringLiteral("您已经交卷，不能进行\"下一题\"的操作！"));
         else if (target == Target::Previous)
             m_prompts.notice(QStringLiteral("您已经交卷，不能进行\"上一题\"的操作！"));
+        done();
         return;
     }
-    {
-        const QScopedValueRollback<bool> moving(m_moving, true);
-        moveSteps(target, caption);
-    }
-    // A letter pressed while the move read, stored and loaded its pages answers the entry
-    // that is on display now.
-    if (!m_pendingLetter.isNull()) {
-        const QChar letter = m_pendingLetter;
-        m_pendingLetter = QChar();
-        answerKey(letter);
+    try {
+        moveSteps(target, caption, done);
+    } catch (const BankError& e) {
+        m_leaving = false;
+        m_prompts.error(e.message());
+        done();
     }
 }
 
-void ExamRoomWindow::moveSteps(Target target, const QString& caption) {
+void ExamRoomWindow::moveSteps(Target target, const QString& caption, CommandQueue::Done done) {
     updateProgress(target != Target::Cell);
     storeCurrent();
+    m_leaving = true;
 
     const ExamPaper::Entry current = m_paper.entry(m_current);
     const bool incomplete = m_paper.sectionIncomplete(current.lx);
@@ -459,11 +478,11 @@ void ExamRoomWindow::moveSteps(Target target, const QString& caption) {
         targetTid = m_paper.previous(m_current);
     const ExamPaper::Entry destination = m_paper.entry(targetTid);
 
-    setKeys(false);  // no key may tick anything while a message is up
     if (destination.lx != current.lx && incomplete) {
         m_prompts.notice(QStringLiteral("请答完您所答的题型，才允许做您选择的题型"));
         paintCurrent();
-        setKeys(true);
+        m_leaving = false;
+        done();
         return;
     }
     const int section = destination.section();
@@ -471,51 +490,74 @@ void ExamRoomWindow::moveSteps(Target target, const QString& caption) {
         m_prompts.notice(QString::fromUtf8(kSectionNotices[section]));
         m_noticeShown[section] = true;
     }
-    setKeys(true);
     if (!destination.exists()) {
         m_prompts.notice(QStringLiteral("已经到最后了，没题了~！"));
         paintCurrent();
+        m_leaving = false;
+        done();
         return;
     }
     // The current entry changes only once the target is on screen.
-    showEntry(destination, target != Target::Cell);
-    m_current = destination.tid;
-    paintCurrent();
+    const bool shown = showEntry(destination, target != Target::Cell, false, false,
+                                 [this, tid = destination.tid, done] {
+                                     m_current = tid;
+                                     m_leaving = false;
+                                     paintCurrent();
+                                     done();
+                                 });
+    if (!shown) {
+        // The entry left stays on display, and its marks with it.
+        m_leaving = false;
+        paintCurrent();
+        done();
+    }
 }
 
 void ExamRoomWindow::gridClick(const QString& caption) {
-    if (handedIn())
-        review(caption);
-    else
-        move(Target::Cell, caption);
+    m_commands->post([this, caption](CommandQueue::Done done) {
+        if (!m_handedIn) {
+            moveNow(Target::Cell, caption, std::move(done));
+            return;
+        }
+        const ExamPaper::Entry entry = m_paper.entry(caption);
+        m_current = caption;
+        if (!entry.exists() || !showEntry(entry, false, false, true, done))
+            done();
+    });
 }
 
 // ---------------------------------------------------------------------------------------
 // Hand-in and review
 
 void ExamRoomWindow::handIn() {
+    m_commands->post([this](CommandQueue::Done done) {
+        handInNow();
+        // The result is on the page before the next input is taken.
+        m_page->then(done);
+    });
+}
+
+void ExamRoomWindow::handInNow() {
     if (!m_ready)
         return;
     if (handedIn()) {
         m_prompts.notice(QStringLiteral("您已经交卷，不能重复交卷！"));
         return;
     }
-    setKeys(false);
-    m_keysStarted = false;
-    m_pendingLetter = QChar();
+    m_keysOn = false;
     m_countdown->stop();
     updateProgress(false);
-    storeCurrent();
     // The paper counts as handed in once it has been graded; a grading that fails leaves
     // it open, so that the candidate can hand in again.
     ExamPaper::Grading grading;
     try {
+        storeCurrent();
         grading = m_paper.handIn(kExamMinutes - m_minutesLeft);
-    } catch (...) {
-        m_keysStarted = true;
-        setKeys(true);
+    } catch (const BankError& e) {
+        m_keysOn = true;
         m_countdown->start();
-        throw;  // the general error box tells the candidate
+        m_prompts.error(e.message());
+        return;
     }
     m_handedIn = true;
     m_statistics->setVisible(true);
@@ -526,70 +568,49 @@ void ExamRoomWindow::handIn() {
             cell->setStyleSheet(cellStyle(right ? QStringLiteral("blue") : QStringLiteral("red"),
                                           QStringLiteral("white")));
     }
-    m_page->loadHostPage();
-    m_page->appendFragments({grading.resultHtml});
+    m_page->replaceContent({grading.resultHtml}, {}, {}, 0);
 }
 
 void ExamRoomWindow::review(const QString& tid) {
-    const ExamPaper::Entry entry = m_paper.entry(tid);
-    m_current = tid;
-    if (!entry.exists())
-        return;
-    showEntry(entry, false, false, true);
+    gridClick(tid);
 }
 
 // ---------------------------------------------------------------------------------------
 // Letter keys
 
-void ExamRoomWindow::setKeys(bool on) {
-    on = on && m_keysStarted;
-    if (on == m_keysOn)
+void ExamRoomWindow::keyPressEvent(QKeyEvent* event) {
+    // The exam ends only by 交 卷 or by the close box, never by a stray Esc.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
         return;
-    m_keysOn = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool ExamRoomWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The program's own key releases, while this window is the active one.
-    if (m_keysOn && event->type() == QEvent::KeyRelease && isActiveWindow()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat() && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z &&
-            watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-            const QChar letter(char16_t(u'a' + (key->key() - Qt::Key_A)));
-            // Answered after the key event is through: the page cannot be read while the
-            // browser still waits for the key's acknowledgement.
-            if (letter <= QLatin1Char('h'))
-                QMetaObject::invokeMethod(
-                    this, [this, letter] { answerKey(letter); }, Qt::QueuedConnection);
-        }
     }
-    return QDialog::eventFilter(watched, event);
+    // The letters a-h answer a single-choice entry. A letter reaches this window from any of
+    // its controls that has no use for it, and from the page, which passes on the keys it
+    // does not handle. It answers the entry on display once the inputs before it are through.
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_H && !event->isAutoRepeat() &&
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0) {
+        event->accept();
+        if (!m_keysOn)
+            return;
+        const QChar letter(char16_t(u'a' + (event->key() - Qt::Key_A)));
+        m_commands->postNow([this, letter] { answerKey(letter); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ExamRoomWindow::answerKey(QChar letter) {
     if (!m_keysOn)
-        return;  // a message came up or the paper was handed in since the key
-    if (m_moving) {
-        m_pendingLetter = letter;
-        return;
-    }
+        return;  // the paper was handed in since the key
     const ExamPaper::Entry entry = m_paper.entry(m_current);
-    if (entry.lx == QLatin1String("a1")) {
-        const QStringList ids = m_paper.answerElements(entry);
-        const PageInputs inputs = m_page->readInputs(ids);
-        for (const QString& id : ids)
-            if (inputs.value(id).value.trimmed() == QString(letter.toUpper()))
-                m_page->setChecked(id, true);
-    }
+    const QString id = m_paper.pressLetter(entry, letter);
+    if (!id.isEmpty())
+        m_page->setChecked(id, true);
     m_next->setFocus();
 }
 
 void ExamRoomWindow::closeEvent(QCloseEvent* event) {
-    setKeys(false);
-    m_keysStarted = false;
+    m_keysOn = false;
     m_countdown->stop();
     QDialog::closeEvent(event);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/CommandQueue.h"
 #include "examroom/ExamPaper.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QRandomGenerator>
 #include <array>
+#include <functional>
 
 class Bank;
 class BrowserPage;
+class DrawingNotice;
 class PictureButton;
 class Prompts;
 class QLabel;
@@ -19,6 +22,10 @@ class QTimer;
 // The exam room: one paper entry at a time, moves under the section guard, the answer grid,
 // the progress display and the countdown; after hand-in, the result and the review of
 // every entry.
+//
+// The candidate's inputs (moves, grid cells, letters, the hand-in) are carried out one at a
+// time in the order they were made. The answers of the entry on display live in the paper
+// (ExamPaper's marks); the page shows them, and a move stores them from there.
 class ExamRoomWindow : public QDialog {
     Q_OBJECT
 public:
@@ -33,10 +40,13 @@ public:
                    QWidget* parent = nullptr);
     ~ExamRoomWindow() override;
 
+    // Inputs, each queued behind the ones before it.
     void move(Target target, const QString& caption = QString());
     void handIn();
     void review(const QString& tid);
     void gridClick(const QString& caption);
+    // An input is under way or waiting.
+    bool busy() const { return m_commands->busy(); }
 
     QString currentTid() const { return m_current; }
     bool handedIn() const { return m_handedIn; }
@@ -62,22 +72,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
     void fillScreen();
     void startOfPaper();
+    void drawPaper(DrawingNotice* notice);
     void buildGrid(const std::array<int, 4>& counts);
-    void showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper = false,
-                   bool review = false);
-    void moveSteps(Target target, const QString& caption);
+    // Puts the entry on the page; `shown` runs once it is there. False (the candidate was
+    // told) when its page could not be made.
+    bool showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper,
+                   bool review, std::function<void()> shown);
+    void pageInputs(int token, const PageInputs& states);
+    void moveNow(Target target, const QString& caption, CommandQueue::Done done);
+    void moveSteps(Target target, const QString& caption, CommandQueue::Done done);
+    void handInNow();
     void updateProgress(bool moveByButton);
     void storeCurrent();
     void paintCell(const QString& tid, const QColor& colour);
     void paintCurrent() { paintCell(m_current, Qt::red); }
     void tick();
-    void setKeys(bool on);
     void answerKey(QChar letter);
 
     Bank& m_bank;
@@ -85,15 +99,16 @@ private:
     Settings m_settings;
     QRandomGenerator m_random;
     ExamPaper m_paper;
+    CommandQueue* m_commands;
     QString m_current;
     bool m_ready = false;
     bool m_started = false;
-    bool m_keysStarted = false;
-    bool m_keysOn = false;
+    bool m_keysOn = false;    // letters answer: the paper is on display and not handed in
     bool m_handedIn = false;  // only once grading has succeeded
-    bool m_moving = false;
-    bool m_fillQueued = false;  // a move is under way: its page is not on screen yet
-    QChar m_pendingLetter;      // a letter pressed during a move, for the entry it shows
+    bool m_leaving = false;   // a move has stored the entry on display and shows the next
+    bool m_fillQueued = false;
+    int m_lastToken = 0;
+    QHash<int, QString> m_tokenTids;  // the entry of each content put on the page
     static constexpr int kExamMinutes = 90;  // "考试总时间是90分钟"
     int m_minutesLeft = kExamMinutes;
     std::array<bool, 4> m_noticeShown{};

@@ -1,6 +1,7 @@
 #include "pages/PracticeView.h"
 
 #include "bank/Bank.h"
+#include "core/CommandQueue.h"
 #include "bank/BankError.h"
 #include "pages/ChapterPageBuilder.h"
 #include "pages/CollectionMarks.h"
@@ -40,7 +41,7 @@ const QString kLeaveFullScreen = QStringLiteral("NewImage18");
 }  // namespace
 
 PracticeView::PracticeView(Bank& bank, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_bank(bank), m_prompts(prompts) {
+    : QWidget(parent), m_bank(bank), m_prompts(prompts), m_commands(new CommandQueue(this)) {
     auto* body = new QSplitter(Qt::Horizontal, this);
     body->setHandleWidth(1);
     body->setChildrenCollapsible(false);
@@ -153,12 +154,15 @@ QWidget* PracticeView::buildPageArea() {
         b->setVisible(b->objectName() != kHideAnswers && b->objectName() != kLeaveFullScreen);
     }
     layout->addWidget(bar);
+    // Every input that touches the page waits for the commands before it.
     connect(button(kShowAnswers), &QAbstractButton::clicked, this,
-            [this] { showAllAnswers(true); });
+            [this] { m_commands->postNow([this] { showAllAnswers(true); }); });
     connect(button(kHideAnswers), &QAbstractButton::clicked, this,
-            [this] { showAllAnswers(false); });
-    connect(button(kLarger), &QAbstractButton::clicked, this, [this] { changeTextSize(+1); });
-    connect(button(kSmaller), &QAbstractButton::clicked, this, [this] { changeTextSize(-1); });
+            [this] { m_commands->postNow([this] { showAllAnswers(false); }); });
+    connect(button(kLarger), &QAbstractButton::clicked, this,
+            [this] { m_commands->postNow([this] { changeTextSize(+1); }); });
+    connect(button(kSmaller), &QAbstractButton::clicked, this,
+            [this] { m_commands->postNow([this] { changeTextSize(-1); }); });
     connect(button(kFullScreen), &QAbstractButton::clicked, this,
             [this] { emit fullScreenRequested(true); });
     connect(button(kLeaveFullScreen), &QAbstractButton::clicked, this,
@@ -167,7 +171,9 @@ QWidget* PracticeView::buildPageArea() {
     connect(button(kReanswer), &QAbstractButton::clicked, this, &PracticeView::reanswer);
 
     m_page = BrowserPage::createView(area);
-    connect(m_page, &BrowserPage::linkRequested, this, &PracticeView::pageLink);
+    connect(m_page, &BrowserPage::linkRequested, this,
+            [this](const QUrl& url) { m_commands->postNow([this, url] { pageLink(url); }); });
+    connect(m_page, &BrowserPage::unresponsive, this, &PracticeView::pageUnresponsive);
     layout->addWidget(m_page->view(), 1);
     return area;
 }
@@ -247,7 +253,7 @@ void PracticeView::selectPosition(int position) {
 }
 
 bool PracticeView::showChapter(int chapterId) {
-    if (m_busy || chapterId <= 0)
+    if (chapterId <= 0)
         return false;
     const int position = m_nodeMap.indexOf(chapterId);
     if (!itemAt(position))
@@ -263,41 +269,60 @@ bool PracticeView::showChapter(int chapterId) {
 bool PracticeView::showQuestion(int chapterId, int questionId) {
     if (!showChapter(chapterId))
         return false;
-    // One outline at a time: the question found before loses its mark.
-    const QVariant marked = m_page->runScript(
-        QStringLiteral("(function(){var old=document.querySelectorAll('[data-found]');"
-                       "for(var i=0;i<old.length;i++){old[i].style.outline='';"
-                       "old[i].removeAttribute('data-found');}"
-                       "var e=document.getElementById('fan%1');if(!e)return false;"
-                       "e.setAttribute('data-found','1');e.style.outline='3px solid #f2b705';"
-                       "e.style.outlineOffset='2px';e.scrollIntoView({block:'center'});"
-                       "return true;})()")
-            .arg(questionId));
-    return marked.toBool();
+    // Once the chapter is on display: one outline at a time, the question found before
+    // loses its mark.
+    m_commands->postNow([this, questionId] {
+        m_page->run(
+            QStringLiteral("(function(){var old=document.querySelectorAll('[data-found]');"
+                           "for(var i=0;i<old.length;i++){old[i].style.outline='';"
+                           "old[i].removeAttribute('data-found');}"
+                           "var e=document.getElementById('fan%1');if(!e)return false;"
+                           "e.setAttribute('data-found','1');e.style.outline='3px solid #f2b705';"
+                           "e.style.outlineOffset='2px';e.scrollIntoView({block:'center'});"
+                           "return true;})()")
+                .arg(questionId),
+            [this, questionId](const QVariant& marked) {
+                emit questionShown(questionId, marked.toBool());
+            });
+    });
+    return true;
 }
 
 void PracticeView::treeClick() {
-    if (m_busy)
-        return;
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item)
         return;
-    int level = 0;
+    // What was clicked is taken now; the page follows once the commands before it are
+    // through, even when the tree has been built anew meanwhile.
+    Click click;
+    click.position = positionOf(item);
     for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
-        ++level;
-    const bool leaf = item->childCount() == 0;
-    if (leaf && level == 1) {
+        ++click.level;
+    click.leaf = item->childCount() == 0;
+    click.chapterId = m_nodeMap.value(click.position);
+    click.mode = m_viewMode;
+    m_commands->post([this, click](CommandQueue::Done done) { openClick(click, std::move(done)); });
+}
+
+void PracticeView::openClick(const Click& click, CommandQueue::Done done) {
+    if (click.leaf && click.level == 1) {
         m_prompts.notice(QStringLiteral("本章节无试题!"));
+        done();
         return;
     }
     m_pageReady = false;
     showAnswerButtons();
     m_numbering.reset();
-    if (leaf && level == 2) {
-        m_shownPosition = positionOf(item);
-        buildChapterPage(m_nodeMap.value(m_shownPosition));
+    if (click.leaf && click.level == 2) {
+        m_shownPosition = click.position;
+        buildChapterPage(click.chapterId, click.mode, [this, done] {
+            m_pageReady = true;
+            done();
+        });
+        return;
     }
     m_pageReady = true;
+    done();
 }
 
 void PracticeView::showAnswerButtons() {
@@ -305,41 +330,42 @@ void PracticeView::showAnswerButtons() {
     button(kShowAnswers)->show();
 }
 
-void PracticeView::buildChapterPage(int chapterId) {
-    m_busy = true;
+void PracticeView::buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done) {
+    m_building = true;
     // The host page loads while the bank is read.
-    m_page->startHostPage();
+    m_page->loadHostPage();
     ChapterPageBuilder::Page page;
     try {
-        ChapterPageBuilder(m_bank).build(chapterId, viewMode(), m_numbering, page);
+        ChapterPageBuilder(m_bank).build(chapterId, mode, m_numbering, page);
     } catch (const BankError&) {
         // The page keeps what was built before the error.
     }
     if (!page.chapterId.isEmpty())
         m_currentChapterId = page.chapterId;
-    if (m_page->waitForLoad()) {
-        // The page ends at text size level 1. Setting it while the body is still empty
-        // spares the browser a second layout of the whole chapter.
-        m_page->setTextSizeLevel(1);
-        m_page->appendFragments(page.fragments);
-    }
-    m_busy = false;
-    ++m_pagesBuilt;
-    emit pageBuilt();
+    // The page ends at text size level 1. Setting it while the body is still empty spares
+    // the browser a second layout of the whole chapter.
+    m_page->setTextSizeLevel(1);
+    m_page->appendFragments(page.fragments, [this, done] {
+        m_building = false;
+        ++m_pagesBuilt;
+        emit pageBuilt();
+        done();
+    });
+}
+
+void PracticeView::pageUnresponsive() {
+    // Content of the bank kept the page from answering. The page is gone: nothing of it may
+    // be graded, and the next click in the tree builds a fresh one.
+    m_currentChapterId.clear();
+    m_shownPosition = -1;
+    m_building = false;
+    m_page->loadHostPage();
+    m_prompts.notice(QStringLiteral(
+        "试题页面长时间没有响应（本章节的试题中含有无法正常运行的内容），页面已关闭。\n"
+        "请重新点击左侧的章节。"));
 }
 
 bool PracticeView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_tree->viewport() && m_busy) {
-        // While a page is being built, clicks in the tree are ignored rather than queued.
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-                return true;
-            default:
-                break;
-        }
-    }
     if (watched == m_tree->viewport() && event->type() == QEvent::ToolTip && m_chapterTip) {
         // A chapter's figures are read when its tooltip is asked for, never for the whole tree.
         auto* help = static_cast<QHelpEvent*>(event);
@@ -393,8 +419,6 @@ void PracticeView::prepareViewSwitch(ViewMode mode) {
 }
 
 bool PracticeView::beginViewSwitch(ViewMode mode) {
-    if (m_busy)
-        return false;
     m_enteringCollection = mode != ViewMode::ExerciseSet;
     if (mode == ViewMode::WrongQuestions && m_wrongList)
         m_wrongList->exec();
@@ -416,12 +440,16 @@ bool PracticeView::beginViewSwitch(ViewMode mode) {
 
 void PracticeView::finishViewSwitch() {
     activationStep();
-    // A view whose first chapter was not built shows an empty page.
-    if (m_pagesBuilt == m_pagesBeforeSwitch && !m_busy)
-        m_page->loadHostPage();
     m_tree->expandAll();
-    if (m_enteringCollection)
-        m_pageReady = true;
+    // After the first chapter's build, which the activation step has queued: a view whose
+    // first chapter was not built shows an empty page.
+    const bool enteringCollection = m_enteringCollection;
+    m_commands->postNow([this, enteringCollection] {
+        if (m_pagesBuilt == m_pagesBeforeSwitch)
+            m_page->loadHostPage();
+        if (enteringCollection)
+            m_pageReady = true;
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -434,7 +462,7 @@ void PracticeView::showAllAnswers(bool show) {
     // The page's own button handler runs for every answer button the script clicks. Ids
     // from 10001 on are beyond the script's reach.
     const QString caption = show ? QStringLiteral("显示答案") : QStringLiteral("隐藏答案");
-    m_page->runScript(
+    m_page->run(
         QStringLiteral("function showallans(){var tmpd;  var allnum =10000; var i;  for "
                        "(i=1;i<=allnum;i++) { tmpd=document.getElementById(\"xs\"+i);if "
                        "((tmpd!=null)&&(tmpd.value=='%1')) tmpd.click(); }\t} showallans();")
@@ -468,8 +496,10 @@ void PracticeView::setFullScreenLayout(bool on) {
 }
 
 void PracticeView::reanswer() {
-    if (m_busy)
-        return;
+    m_commands->postNow([this] { reanswerNow(); });
+}
+
+void PracticeView::reanswerNow() {
     if (!m_prompts.ask(QStringLiteral("提示"),
                        QStringLiteral("重新答题会清除当前所选的答案，是否继续？"),
                        Prompts::Buttons::OkCancel))
@@ -488,7 +518,7 @@ void PracticeView::pageLink(const QUrl& url) {
     // Every navigation the program did not start has been cancelled already; only the two
     // commands of a completely built page do anything.
     m_linkHandled = true;
-    if (!m_pageReady || m_busy)
+    if (!m_pageReady)
         return;
     const std::optional<PageLink> link = PageLink::parse(url.toString());
     if (!link)
@@ -503,6 +533,14 @@ void PracticeView::favouriteToggle(int questionId) {
     const std::optional<bool> favourite = FavouriteToggle::toggle(m_bank, questionId);
     if (!favourite)
         return;
+    // The caption follows the bank, only now that the mark is stored.
+    m_page->run(QStringLiteral("(function(id,c){var b=document.querySelectorAll("
+                               "'input[name=corvalescbt]');for(var i=0;i<b.length;i++)"
+                               "if((b[i].getAttribute('onclick')||'').indexOf('scbt'+id+\"'\")>=0)"
+                               "b[i].value=c;})(%1,%2)")
+                    .arg(questionId)
+                    .arg(BrowserPage::jsonString(*favourite ? QStringLiteral("取消收藏")
+                                                            : QStringLiteral("收藏本题"))));
     m_prompts.notice(*favourite ? QStringLiteral("收藏成功！") : QStringLiteral("取消收藏！"));
     if (viewMode() == ViewMode::Favourites)
         emit viewSwitchRequested(ViewMode::Favourites);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CommandQueue.h"
 #include "core/ViewMode.h"
 #include "pages/ChapterTree.h"
 #include "pages/PageNumbering.h"
@@ -43,8 +44,8 @@ public:
     void treeClick();
     void selectPosition(int position);
     // Shows the chapter's page (built anew unless it is the one on display) with the
-    // question scrolled into view and outlined. False when the chapter is not in the tree
-    // or the question not on its page.
+    // question scrolled into view and outlined (questionShown tells when). False when the
+    // chapter is not in the tree.
     bool showQuestion(int chapterId, int questionId);
     // Shows the chapter's page (built anew unless it is the one on display); false when the
     // chapter is not in the tree.
@@ -85,7 +86,10 @@ public:
     void setPageReady(bool ready) { m_pageReady = ready; }
     bool linkHandled() const { return m_linkHandled; }
     void setLinkHandled(bool handled) { m_linkHandled = handled; }
-    bool busy() const { return m_busy; }
+    // A command is under way or waiting.
+    bool busy() const { return m_commands->busy(); }
+    // The candidate's inputs to this view, one at a time in the order they were made.
+    CommandQueue& commands() const { return *m_commands; }
     int pagesBuilt() const { return m_pagesBuilt; }
     int textSizeCounter() const { return m_textSizeCounter; }
     QTreeWidget* tree() const { return m_tree; }
@@ -95,6 +99,8 @@ public:
 signals:
     // A chapter page has been built and is on screen (tests and benchmarks wait for it).
     void pageBuilt();
+    // showQuestion's question is on display and outlined (found), or not on the page.
+    void questionShown(int questionId, bool found);
     void submitRequested();
     void fullScreenRequested(bool on);
     // Unmarking a favourite in the favourites view shows that view anew.
@@ -109,12 +115,24 @@ private:
     QWidget* buildPageArea();
     void showAnswerButtons();
     void prepareViewSwitch(ViewMode mode);
-    void buildChapterPage(int chapterId);
+    // A tree click as it was made: which node, in which view.
+    struct Click {
+        int position = -1;
+        int level = 0;
+        bool leaf = false;
+        int chapterId = 0;
+        ViewMode mode = ViewMode::ExerciseSet;
+    };
+    void openClick(const Click& click, CommandQueue::Done done);
+    void buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done);
+    void pageUnresponsive();
+    void reanswerNow();
     QTreeWidgetItem* itemAt(int position) const;
     int positionOf(QTreeWidgetItem* item) const;
 
     Bank& m_bank;
     Prompts& m_prompts;
+    CommandQueue* m_commands;
 
     ChapterTree m_chapterTree;
     ViewMode m_viewMode = ViewMode::ExerciseSet;  // named by the caption panel
@@ -127,7 +145,7 @@ private:
     int m_savedAnchorX = -80;
     PageNumbering m_numbering;
     int m_textSizeCounter = 0;
-    bool m_busy = false;  // a page is being built: further commands are ignored
+    bool m_building = false;  // a chapter's page is being built
     bool m_enteringCollection = false;
     int m_shownPosition = -1;  // the tree position of the chapter whose page is on display
     int m_pagesBuilt = 0;

@@ -12,37 +12,61 @@ PageTestCommand::PageTestCommand(Bank& bank, Prompts& prompts, PracticeView& pra
                                  QWidget* window)
     : QObject(window), m_bank(bank), m_prompts(prompts), m_practice(practice), m_window(window) {}
 
-bool PageTestCommand::gradePage(QList<int>* newlyWrong) {
+void PageTestCommand::gradePage(
+    std::function<void(bool graded, const QList<int>& newlyWrong)> done) {
     m_practice.setLinkHandled(true);
     m_practice.setPageReady(false);
-    BrowserPage* page = m_practice.page();
+    PageGrader::Plan plan;
     try {
-        const PageGrader::Plan plan =
-            PageGrader::plan(m_bank, m_practice.currentChapterId(), m_practice.viewMode());
-        const PageGrader::Result result =
-            PageGrader::grade(plan, page->readInputs(plan.elementIds()));
-        const QList<int> added = PageGrader::store(m_bank, result);
-        QStringList stems;
-        for (int id : result.wrong)
-            stems << QStringLiteral("fan%1").arg(id);
-        page->setColors(stems, QStringLiteral("red"));
-        if (newlyWrong)
-            *newlyWrong = added;
-        return true;
+        plan = PageGrader::plan(m_bank, m_practice.currentChapterId(), m_practice.viewMode());
     } catch (const BankError& e) {
-        // Nothing of the test is stored; the page stays as the candidate left it.
         m_practice.setPageReady(true);
         m_prompts.error(e.message());
-        return false;
+        done(false, {});
+        return;
     }
+    BrowserPage* page = m_practice.page();
+    page->readInputs(plan.elementIds(), [this, page, plan, done](bool read,
+                                                                 const PageInputs& inputs) {
+        if (!read) {
+            // A page that did not answer is never graded: every question would count as
+            // unanswered. The page has been replaced and the candidate told why.
+            m_practice.setPageReady(true);
+            done(false, {});
+            return;
+        }
+        try {
+            const PageGrader::Result result = PageGrader::grade(plan, inputs);
+            const QList<int> added = PageGrader::store(m_bank, result);
+            QStringList stems;
+            for (int id : result.wrong)
+                stems << QStringLiteral("fan%1").arg(id);
+            page->setColors(stems, QStringLiteral("red"));
+            done(true, added);
+        } catch (const BankError& e) {
+            // Nothing of the test is stored; the page stays as the candidate left it.
+            m_practice.setPageReady(true);
+            m_prompts.error(e.message());
+            done(false, {});
+        }
+    });
 }
 
 void PageTestCommand::submit() {
-    if (m_practice.busy() || m_practice.currentChapterId().isEmpty())
-        return;
-    QList<int> newlyWrong;
-    if (!gradePage(&newlyWrong))
-        return;
+    m_practice.commands().post([this](CommandQueue::Done done) {
+        if (m_practice.currentChapterId().isEmpty()) {
+            done();
+            return;
+        }
+        gradePage([this, done](bool graded, const QList<int>& newlyWrong) {
+            if (graded)
+                showResult(newlyWrong);
+            done();
+        });
+    });
+}
+
+void PageTestCommand::showResult(const QList<int>& newlyWrong) {
     {
         ResultWindow result(m_bank, m_prompts, m_resultFillDelay, m_window);
         result.setOnFilled([this] { m_practice.showAllAnswers(true); });

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 
 class Bank;
 class PracticeView;
@@ -15,12 +16,16 @@ class PageTestCommand : public QObject {
 public:
     PageTestCommand(Bank& bank, Prompts& prompts, PracticeView& practice, QWidget* window);
 
+    // Queued behind the practice view's other commands.
     void submit();
-    // Grades the page and stores the test; false when it failed (the candidate was told).
-    bool gradePage(QList<int>* newlyWrong = nullptr);
+    // Grades the page on display and stores the test, then calls `done`: `graded` false
+    // when it failed (the candidate was told), else the questions this test made wrong.
+    void gradePage(std::function<void(bool graded, const QList<int>& newlyWrong)> done);
     void setResultFillDelay(int ms) { m_resultFillDelay = ms; }
 
 private:
+    void showResult(const QList<int>& newlyWrong);
+
     Bank& m_bank;
     Prompts& m_prompts;
     PracticeView& m_practice;

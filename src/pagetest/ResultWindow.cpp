@@ -62,15 +62,17 @@ void ResultWindow::showEvent(QShowEvent* event) {
 }
 
 void ResultWindow::fill() {
+    QStringList fragments;
     try {
-        const QStringList fragments = ScoreTable::fragments(ScoreTable::shownRows(m_bank));
-        m_page->loadHostPage();
-        m_page->appendFragments(fragments);
+        fragments = ScoreTable::fragments(ScoreTable::shownRows(m_bank));
     } catch (const BankError& e) {
         m_prompts.error(e.message());
     }
-    m_filled = true;
-    if (m_onFilled)
-        m_onFilled();
-    emit pageFilled();
+    m_page->loadHostPage();
+    m_page->appendFragments(fragments, [this] {
+        m_filled = true;
+        if (m_onFilled)
+            m_onFilled();
+        emit pageFilled();
+    });
 }

@@ -1,33 +1,85 @@
 #include "ui/BrowserPage.h"
 
 #include "core/ProgramFolder.h"
+#include "ui/PageBridge.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonValue>
-#include <QPointer>
 #include <QTimer>
+#include <QWebChannel>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
-#include <memory>
+#include <algorithm>
+#include <csignal>
 
 namespace {
-QString jsonString(const QString& text) {
+// Text scale of each text size level, in percent of the normal size.
+constexpr int kTextScale[] = {70, 85, 100, 115, 130};
+
+QString jsonArray(const QStringList& list) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
+}
+
+// The program's own script in every page, in the program's world. It tells the program of
+// the candidate's real activations of the question buttons and of changes to the answer
+// inputs, and keeps every link on the page. Events that page script makes (a .click(), a
+// dispatched event) are not trusted and tell nothing.
+const char* const kPageWorldScript = R"JS(
+(function () {
+  'use strict';
+  var bridge = null;
+  var waiting = [];
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    bridge = channel.objects.mingtuBridge;
+    var calls = waiting;
+    waiting = [];
+    for (var i = 0; i < calls.length; i++) calls[i]();
+  });
+  function tell(call) {
+    if (bridge) call(); else waiting.push(call);
+  }
+  var commands = { corvalescbt: 'scbt', corvalectfk: 'ctfk' };
+  var address = /http:\/\/(scbt|ctfk)(\d{1,9})'/;
+  window.addEventListener('click', function (event) {
+    var target = event.target;
+    if (!(target instanceof Element)) return;
+    // No link leaves the page, whoever clicks it and whatever its address.
+    if (target.closest('a[href], area[href]')) event.preventDefault();
+    if (!event.isTrusted) return;
+    if (target.tagName !== 'INPUT' || target.type !== 'button') return;
+    var kind = commands[target.getAttribute('name')];
+    var found = address.exec(target.getAttribute('onclick') || '');
+    if (!kind || !found || found[1] !== kind) return;
+    var id = Number(found[2]);
+    tell(function () { bridge.command(kind, id); });
+  }, true);
+  window.addEventListener('auxclick', function (event) {
+    if (event.target instanceof Element && event.target.closest('a[href], area[href]'))
+      event.preventDefault();
+  }, true);
+  window.addEventListener('change', function (event) {
+    var token = window.mingtuToken;
+    if (!event.isTrusted || !token) return;
+    var states = {};
+    var inputs = document.querySelectorAll('input[id], select[id]');
+    for (var i = 0; i < inputs.length; i++)
+      states[inputs[i].id] = [!!inputs[i].checked, String(inputs[i].value)];
+    tell(function () { bridge.inputs(token, states); });
+  }, true);
+})();
+)JS";
+}  // namespace
+
+QString BrowserPage::jsonString(const QString& text) {
     // A one-element array is the simplest way to get a correctly escaped JSON string.
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
-
-// Text scale of each text size level, in percent of the normal size.
-constexpr int kTextScale[] = {70, 85, 100, 115, 130};
-
-// How long after the candidate's click or key a navigation still counts as caused by it.
-constexpr qint64 kInputWindowMs = 1500;
-}  // namespace
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
     // The question pictures beside the host page are local files, so local content keeps
@@ -35,21 +87,52 @@ BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    // The candidate's input reaches the browser's own child widget; watch it on its way.
-    qApp->installEventFilter(this);
+    m_timeout = new QTimer(this);
+    m_timeout->setSingleShot(true);
+    connect(m_timeout, &QTimer::timeout, this, &BrowserPage::timedOut);
+    installPageWorld();
     // Only the load the program started last counts: a previous document finishing (or
     // being stopped) late must not pass for the new one.
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.url() != m_loadingUrl)
+        if (!m_running || m_current.kind != Step::Kind::Load || info.url() != m_loadingUrl ||
+            info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-            if (m_loadState == LoadState::Requested)
-                m_loadState = LoadState::Started;
-        } else if (m_loadState == LoadState::Started) {
-            m_loadState = LoadState::Finished;
-            emit hostPageLoaded();
-        }
+        finish(m_serial, info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
+}
+
+BrowserPage::~BrowserPage() {
+    // Answers still on their way land nowhere, and no continuation runs for a page that is
+    // gone: its owner is going with it.
+    *m_alive = false;
+}
+
+void BrowserPage::installPageWorld() {
+    m_bridge = new PageBridge(this);
+    connect(m_bridge, &PageBridge::commandActivated, this, [this](const QString& kind, int id) {
+        // Acted on after the channel's message is through: the command may open windows.
+        const QUrl url(QStringLiteral("http://%1%2").arg(kind).arg(id));
+        QMetaObject::invokeMethod(
+            this, [this, url] { emit linkRequested(url); }, Qt::QueuedConnection);
+    });
+    connect(m_bridge, &PageBridge::inputsChanged, this, &BrowserPage::inputsChanged,
+            Qt::QueuedConnection);
+    auto* channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("mingtuBridge"), m_bridge);
+    setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+
+    QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QString source;
+    if (channelScript.open(QIODevice::ReadOnly))
+        source = QString::fromUtf8(channelScript.readAll());
+    source += QString::fromUtf8(kPageWorldScript);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("mingtu-page-world"));
+    script.setSourceCode(source);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    scripts().insert(script);
 }
 
 BrowserPage* BrowserPage::createView(QWidget* parent) {
@@ -69,131 +152,194 @@ QString BrowserPage::hostPagePath() {
     return ProgramFolder::path(QStringLiteral("ty.html"));
 }
 
-void BrowserPage::startHostPage(const QString& filePath) {
-    m_loadingUrl = QUrl::fromLocalFile(filePath);
-    m_expected = m_loadingUrl;
-    m_loadState = LoadState::Requested;
-    load(m_loadingUrl);
+// ---------------------------------------------------------------------------------------
+// The queue
+
+void BrowserPage::enqueue(Step step) {
+    m_steps.push_back(std::move(step));
+    if (!m_running)
+        startNext();
 }
 
-bool BrowserPage::waitForLoad(int timeoutMs) {
-    if (m_loadState == LoadState::Finished)
-        return true;
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    connect(this, &BrowserPage::hostPageLoaded, &loop, &QEventLoop::quit);
-    loop.exec();
-    return m_loadState == LoadState::Finished;
-}
-
-bool BrowserPage::loadHostPage(const QString& filePath, int timeoutMs) {
-    startHostPage(filePath);
-    return waitForLoad(timeoutMs);
-}
-
-QVariant BrowserPage::runScript(const QString& script, int timeoutMs) {
-    // The result may come after a time-out, when this frame is gone: it then lands in the
-    // shared state only.
-    struct State {
-        bool done = false;
-        QVariant result;
-        QPointer<QEventLoop> loop;
-    };
-    auto state = std::make_shared<State>();
-    runJavaScript(script, [state](const QVariant& value) {
-        state->result = value;
-        state->done = true;
-        if (state->loop)
-            state->loop->quit();
-    });
-    if (!state->done) {
-        QEventLoop loop;
-        state->loop = &loop;
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return state->result;
-}
-
-void BrowserPage::appendFragments(const QStringList& fragments) {
-    if (fragments.isEmpty())
+void BrowserPage::startNext() {
+    if (m_steps.empty()) {
+        m_running = false;
+        emit idle();
         return;
-    const QByteArray json =
-        QJsonDocument(QJsonArray::fromStringList(fragments)).toJson(QJsonDocument::Compact);
-    runScript(QStringLiteral("(function(f){var b=document.body;"
-                             "for(var i=0;i<f.length;i++)b.insertAdjacentHTML('beforeend',f[i]);"
-                             "return f.length;})(") +
-              QString::fromUtf8(json) + QStringLiteral(")"));
+    }
+    m_running = true;
+    m_current = std::move(m_steps.front());
+    m_steps.pop_front();
+    const quint64 serial = ++m_serial;
+    switch (m_current.kind) {
+        case Step::Kind::Then:
+            finish(serial, {});
+            return;
+        case Step::Kind::Load:
+            m_loadingUrl = QUrl::fromLocalFile(m_current.text);
+            m_expected = m_loadingUrl;
+            m_timeout->start(kLoadTimeoutMs);
+            load(m_loadingUrl);
+            return;
+        case Step::Kind::Script: {
+            m_timeout->start(kScriptTimeoutMs);
+            const std::shared_ptr<bool> alive = m_alive;
+            runJavaScript(m_current.text, m_current.world, [this, alive, serial](const QVariant& v) {
+                if (!*alive)
+                    return;
+                // The continuation runs after the browser's callback has returned.
+                QMetaObject::invokeMethod(
+                    this, [this, serial, v] { finish(serial, v); }, Qt::QueuedConnection);
+            });
+            return;
+        }
+    }
 }
 
-QString BrowserPage::value(const QString& elementId) {
-    return runScript(QStringLiteral("(function(e){return e?String(e.value):'';})"
-                                    "(document.getElementById(%1))")
-                         .arg(jsonString(elementId)))
-        .toString();
+void BrowserPage::finish(quint64 serial, const QVariant& result) {
+    if (!m_running || serial != m_serial)
+        return;  // the answer of a step that timed out
+    m_timeout->stop();
+    const Result done = std::move(m_current.done);
+    m_current.done = nullptr;
+    // The continuation may open a modal window (the result of a page test): what it queues
+    // meanwhile runs at once, in order, while the window is up.
+    m_running = false;
+    const std::shared_ptr<bool> alive = m_alive;
+    if (done)
+        done(result);
+    if (*alive && !m_running)
+        startNext();
+}
+
+void BrowserPage::timedOut() {
+    if (!m_running)
+        return;
+    // A page that does not answer is never waited on again: its renderer is stopped, and
+    // the step under way and those waiting fail, so that their commands come to an end.
+    const qint64 pid = renderProcessPid();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+    std::deque<Step> failed;
+    failed.swap(m_steps);
+    failed.push_front(std::move(m_current));
+    m_current = Step{Step::Kind::Then, {}, QWebEngineScript::ApplicationWorld, {}};
+    ++m_serial;
+    m_running = true;  // new calls made by the failing continuations wait for this round
+    const std::shared_ptr<bool> alive = m_alive;
+    for (Step& step : failed) {
+        if (step.done)
+            step.done(step.kind == Step::Kind::Load ? QVariant(false) : QVariant());
+        if (!*alive)
+            return;
+    }
+    m_running = false;
+    emit unresponsive();
+    if (*alive && !m_running)
+        startNext();
+}
+
+void BrowserPage::loadHostPage(std::function<void(bool)> done, const QString& filePath) {
+    enqueue({Step::Kind::Load, filePath, QWebEngineScript::ApplicationWorld,
+             done ? Result([done](const QVariant& v) { done(v.toBool()); }) : Result()});
+}
+
+void BrowserPage::run(const QString& script, Result done, quint32 world) {
+    enqueue({Step::Kind::Script, script, world, std::move(done)});
+}
+
+void BrowserPage::then(std::function<void()> next) {
+    enqueue({Step::Kind::Then, {}, QWebEngineScript::ApplicationWorld, [next](const QVariant&) { next(); }});
+}
+
+// ---------------------------------------------------------------------------------------
+// The program's calls
+
+void BrowserPage::appendFragments(const QStringList& fragments, std::function<void()> done) {
+    if (fragments.isEmpty()) {
+        if (done)
+            then(std::move(done));
+        return;
+    }
+    run(QStringLiteral("(function(f){var b=document.body;"
+                       "for(var i=0;i<f.length;i++)b.insertAdjacentHTML('beforeend',f[i]);"
+                       "return f.length;})(") +
+            jsonArray(fragments) + QStringLiteral(")"),
+        done ? Result([done](const QVariant&) { done(); }) : Result());
+}
+
+void BrowserPage::replaceContent(const QStringList& fragments, const QStringList& checkIds,
+                                 const QList<QPair<QString, QString>>& values, int token,
+                                 std::function<void()> done) {
+    QStringList valueIds;
+    QStringList letters;
+    for (const auto& [id, letter] : values) {
+        valueIds << id;
+        letters << letter;
+    }
+    run(QStringLiteral("(function(f,c,vi,vl,t){var b=document.body;b.innerHTML='';"
+                       "for(var i=0;i<f.length;i++)b.insertAdjacentHTML('beforeend',f[i]);"
+                       "for(i=0;i<c.length;i++){var e=document.getElementById(c[i]);"
+                       "if(e)e.checked=true;}"
+                       "for(i=0;i<vi.length;i++){e=document.getElementById(vi[i]);"
+                       "if(e)e.value=vl[i];}"
+                       "window.mingtuToken=t;window.scrollTo(0,0);return true;})(%1,%2,%3,%4,%5)")
+            .arg(jsonArray(fragments), jsonArray(checkIds), jsonArray(valueIds),
+                 jsonArray(letters))
+            .arg(token),
+        done ? Result([done](const QVariant&) { done(); }) : Result());
 }
 
 void BrowserPage::setValue(const QString& elementId, const QString& value) {
-    runScript(QStringLiteral("(function(e){if(e)e.value=%2;})(document.getElementById(%1))")
-                  .arg(jsonString(elementId), jsonString(value)));
-}
-
-bool BrowserPage::checked(const QString& elementId) {
-    return runScript(QStringLiteral("(function(e){return !!(e&&e.checked);})"
-                                    "(document.getElementById(%1))")
-                         .arg(jsonString(elementId)))
-        .toBool();
+    run(QStringLiteral("(function(e){if(e)e.value=%2;})(document.getElementById(%1))")
+            .arg(jsonString(elementId), jsonString(value)));
 }
 
 void BrowserPage::setChecked(const QString& elementId, bool checked) {
-    runScript(QStringLiteral("(function(e){if(e)e.checked=%2;})(document.getElementById(%1))")
-                  .arg(jsonString(elementId),
-                       checked ? QStringLiteral("true") : QStringLiteral("false")));
+    run(QStringLiteral("(function(e){if(e)e.checked=%2;})(document.getElementById(%1))")
+            .arg(jsonString(elementId), checked ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void BrowserPage::setColor(const QString& elementId, const QString& color) {
-    runScript(QStringLiteral("(function(e){if(e)e.style.color=%2;})(document.getElementById(%1))")
-                  .arg(jsonString(elementId), jsonString(color)));
+    setColors({elementId}, color);
 }
 
-PageInputs BrowserPage::readInputs(const QStringList& elementIds) {
-    const QByteArray ids =
-        QJsonDocument(QJsonArray::fromStringList(elementIds)).toJson(QJsonDocument::Compact);
-    const QVariantMap found =
-        runScript(QStringLiteral("(function(ids){var r={};for(var i=0;i<ids.length;i++){"
-                                 "var e=document.getElementById(ids[i]);"
-                                 "if(e)r[ids[i]]=[!!e.checked,String(e.value)];}return r;})(") +
-                  QString::fromUtf8(ids) + QStringLiteral(")"))
-            .toMap();
-    PageInputs states;
-    states.reserve(found.size());
-    for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
-        const QVariantList pair = it.value().toList();
-        if (pair.size() == 2)
-            states.insert(it.key(), {pair.at(0).toBool(), pair.at(1).toString()});
-    }
-    return states;
+void BrowserPage::readInputs(const QStringList& elementIds,
+                             std::function<void(bool read, const PageInputs&)> done) {
+    run(QStringLiteral("(function(ids){var r={};for(var i=0;i<ids.length;i++){"
+                       "var e=document.getElementById(ids[i]);"
+                       "if(e)r[ids[i]]=[!!e.checked,String(e.value)];}return r;})(") +
+            jsonArray(elementIds) + QStringLiteral(")"),
+        [done](const QVariant& result) {
+            const QVariantMap found = result.toMap();
+            PageInputs states;
+            states.reserve(found.size());
+            for (auto it = found.constBegin(); it != found.constEnd(); ++it) {
+                const QVariantList pair = it.value().toList();
+                if (pair.size() == 2)
+                    states.insert(it.key(), {pair.at(0).toBool(), pair.at(1).toString()});
+            }
+            if (done)
+                done(result.isValid(), states);
+        });
 }
 
 void BrowserPage::setColors(const QStringList& elementIds, const QString& color) {
     if (elementIds.isEmpty())
         return;
-    const QByteArray ids =
-        QJsonDocument(QJsonArray::fromStringList(elementIds)).toJson(QJsonDocument::Compact);
-    runScript(
-        QStringLiteral("(function(ids,c){for(var i=0;i<ids.length;i++){"
+    run(QStringLiteral("(function(ids,c){for(var i=0;i<ids.length;i++){"
                        "var e=document.getElementById(ids[i]);if(e)e.style.color=c;}})(%1,%2)")
-            .arg(QString::fromUtf8(ids), jsonString(color)));
+            .arg(jsonArray(elementIds), jsonString(color)));
 }
 
 void BrowserPage::setTextSizeLevel(int level) {
     m_textSizeLevel = std::clamp(level, 0, 4);
-    runScript(QStringLiteral("document.documentElement.style.fontSize='%1%';")
-                  .arg(kTextScale[m_textSizeLevel]));
+    run(QStringLiteral("document.documentElement.style.fontSize='%1%';")
+            .arg(kTextScale[m_textSizeLevel]));
 }
 
 void BrowserPage::setBodyFontSize(int pixels) {
-    runScript(QStringLiteral("if(document.body)document.body.style.fontSize='%1px';").arg(pixels));
+    run(QStringLiteral("if(document.body)document.body.style.fontSize='%1px';").arg(pixels));
 }
 
 QStringList BrowserPage::scriptErrors() const {
@@ -204,23 +350,16 @@ QStringList BrowserPage::scriptErrors() const {
     return errors;
 }
 
+// ---------------------------------------------------------------------------------------
+// What the page may do
+
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    // The one navigation that passes is the program's own load of its host page. Commands
+    // come from the candidate's activation over the page's channel, never from an address.
     if (isMainFrame && !m_expected.isEmpty() && url == m_expected) {
         m_expected.clear();
         return true;
     }
-    if (!isMainFrame)
-        return false;
-    // Only a navigation that follows the candidate's own click or key is a command; one per
-    // input, so a script cannot add its own commands to the candidate's click.
-    const bool byCandidate = m_lastInput.isValid() && m_lastInput.elapsed() < kInputWindowMs;
-    m_lastInput.invalidate();
-    if (!byCandidate)
-        return false;
-    // Decide here, act later: the command may open windows and run nested event loops,
-    // which must not happen inside the browser's callback.
-    QMetaObject::invokeMethod(
-        this, [this, url] { emit linkRequested(url); }, Qt::QueuedConnection);
     return false;
 }
 
@@ -242,22 +381,4 @@ bool BrowserPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, 
 
 QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) {
     return {};
-}
-
-bool BrowserPage::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (watched->isWidgetType()) {
-                QWidget* target = static_cast<QWidget*>(watched);
-                QWidget* pageView = view();
-                if (pageView && (target == pageView || pageView->isAncestorOf(target)))
-                    m_lastInput.start();
-            }
-            break;
-        default:
-            break;
-    }
-    return false;
 }

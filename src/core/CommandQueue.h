@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <deque>
+#include <functional>
+
+// The candidate's inputs to one window, carried out one at a time in the order they were
+// made. A command may take its time (a page that loads, a script that answers later): it
+// receives a `done` continuation and calls it once it is through. Inputs that arrive
+// meanwhile wait their turn; none is dropped, none overtakes another.
+class CommandQueue : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void()>;
+    using Command = std::function<void(Done done)>;
+
+    explicit CommandQueue(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Runs the command now when nothing is running, else after the commands before it.
+    void post(Command command);
+    // A command that is through as soon as it returns.
+    void postNow(std::function<void()> command);
+    // A command is running or waiting.
+    bool busy() const { return m_running || !m_waiting.empty(); }
+    int waiting() const { return int(m_waiting.size()); }
+
+signals:
+    // The last command is through and nothing waits.
+    void idle();
+
+private:
+    void runNext();
+
+    std::deque<Command> m_waiting;
+    bool m_running = false;
+    quint64 m_serial = 0;  // the running command's number; a second `done` of it is ignored
+};
