@@ -146,17 +146,17 @@ private slots:
         QCOMPARE(js("getComputedStyle(document.getElementById('ansnote1')).display"),
                  QStringLiteral("none"));
 
-        // The favourite button renames itself and then sends its link, which is cancelled.
+        // The favourite button tells the program; its caption waits for the bank.
         js("document.getElementsByName('corvalescbt')[1].id='fav2'");
         mouseClick(QStringLiteral("fav2"));
         QTRY_COMPARE(links.size(), 1);
-        QCOMPARE(links.at(0).at(0).toUrl().toString(), QStringLiteral("http://scbt2/"));
-        QCOMPARE(PageWait::value(m_page, QStringLiteral("fav2")), QStringLiteral("取消收藏"));
+        QCOMPARE(links.at(0).at(0).toUrl().toString(), QStringLiteral("http://scbt2"));
+        QCOMPARE(PageWait::value(m_page, QStringLiteral("fav2")), QStringLiteral("收藏本题"));
 
         js("document.getElementsByName('corvalectfk')[2].id='report3'");
         mouseClick(QStringLiteral("report3"));
         QTRY_COMPARE(links.size(), 2);
-        QCOMPARE(links.at(1).at(0).toUrl().toString(), QStringLiteral("http://ctfk3/"));
+        QCOMPARE(links.at(1).at(0).toUrl().toString(), QStringLiteral("http://ctfk3"));
 
         // The show-all command's way of clicking (element.click()) reaches the same handler.
         js("document.getElementById('xs3').click()");
@@ -217,6 +217,132 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(links.size(), 0);
         QVERIFY(m_page->url().isLocalFile());
+    }
+
+    // A question button is a command only when the candidate activates it: by mouse or
+    // by keyboard. Page script can click, dispatch, listen and navigate as it likes.
+    void commandsOnlyFromTheCandidate_data() {
+        QTest::addColumn<QString>("pageScript");
+        QTest::addColumn<QString>("clicked");  // element the candidate clicks, or "key:" + id
+        QTest::addColumn<QStringList>("commands");
+        const QString favourite = QStringLiteral(
+            "var f=document.getElementsByName('corvalescbt')[0];f.id='fav1';");
+        QTest::newRow("real click") << favourite << "fav1" << QStringList{"http://scbt1"};
+        QTest::newRow("space on the focused button")
+            << favourite + "f.focus();" << "key:fav1" << QStringList{"http://scbt1"};
+        QTest::newRow("script's click()") << favourite + "f.click();" << "" << QStringList{};
+        QTest::newRow("dispatched click")
+            << favourite + "f.dispatchEvent(new MouseEvent('click',{bubbles:true}));" << ""
+            << QStringList{};
+        QTest::newRow("mouseup anywhere hijacked")
+            << favourite +
+                   "document.addEventListener('mouseup',function(){"
+                   "location.href='http://scbt1';});"
+            << "fan2" << QStringList{};
+        QTest::newRow("a click elsewhere passed on to the button")
+            << favourite + "document.getElementById('fan2').addEventListener('click',"
+                           "function(){f.click();});"
+            << "fan2" << QStringList{};
+        QTest::newRow("a click on a button turned into another's")
+            << favourite + "f.addEventListener('click',function(){"
+                           "document.getElementsByName('corvalectfk')[1].click();});"
+            << "fav1" << QStringList{"http://scbt1"};
+        QTest::newRow("link with an address that is no address")
+            << "document.body.insertAdjacentHTML('beforeend',"
+               "'<a id=\"bad\" href=\"http://scbt501;drop/\">链接</a>"
+               "<a id=\"bad2\" href=\"http://scbt501%0a/\">链接</a>');"
+            << "bad" << QStringList{};
+        QTest::newRow("ordinary link") << "document.body.insertAdjacentHTML('beforeend',"
+                                          "'<a id=\"away\" href=\"http://127.0.0.1:9/\">外链</a>');"
+                                       << "away" << QStringList{};
+    }
+    void commandsOnlyFromTheCandidate() {
+        QFETCH(QString, pageScript);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, commands);
+        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        m_page->appendFragments(m_built.fragments);
+        QSignalSpy links(m_page, &BrowserPage::linkRequested);
+        js(pageScript);
+        if (clicked.startsWith(QLatin1String("key:"))) {
+            QWidget* target = m_view->focusProxy();
+            QVERIFY(target);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Space);
+        } else if (!clicked.isEmpty()) {
+            mouseClick(clicked);
+        }
+        // Whatever was to come has come once the page has answered twice more.
+        PageWait::settled(m_page);
+        QTest::qWait(200);
+        PageWait::settled(m_page);
+        QStringList got;
+        for (const QList<QVariant>& link : links)
+            got << link.at(0).toUrl().toString();
+        QCOMPARE(got, commands);
+        // Still the host page, whole: nothing navigated away from it.
+        QVERIFY(m_page->url().isLocalFile());
+        QCOMPARE(js("String(!!document.getElementById('fan2'))"), QStringLiteral("true"));
+    }
+
+    // The queue: calls come back in call order, across a load; a failing script fails alone.
+    void callsAnswerInOrder() {
+        QList<QVariant> answers;
+        bool loaded = false;
+        m_page->loadHostPage([&](bool ok) { loaded = ok; }, m_dir.filePath(QStringLiteral("ty.html")));
+        for (int i = 0; i < 20; ++i) {
+            const QString script = i == 7 ? QStringLiteral("throw new Error('seven')")
+                                          : QStringLiteral("%1").arg(i);
+            m_page->run(script, [&answers](const QVariant& v) { answers << v; });
+            if (i == 10)
+                m_page->loadHostPage({}, m_dir.filePath(QStringLiteral("ty.html")));
+        }
+        QVERIFY(PageWait::settled(m_page));
+        QVERIFY(loaded);
+        QCOMPARE(answers.size(), 20);
+        for (int i = 0; i < 20; ++i) {
+            if (i == 7)
+                QVERIFY(!answers.at(i).isValid());
+            else
+                QCOMPARE(answers.at(i).toInt(), i);
+        }
+        QVERIFY(m_page->isIdle());
+    }
+
+    // A page that goes away with calls waiting: nothing runs for it afterwards.
+    void pageGoneWhileCallsWait() {
+        auto* view = new QWebEngineView;
+        auto* page = new BrowserPage(view);
+        view->setPage(page);
+        int answered = 0;
+        page->loadHostPage([&](bool) { ++answered; }, m_dir.filePath(QStringLiteral("ty.html")));
+        for (int i = 0; i < 5; ++i)
+            page->run(QStringLiteral("1"), [&](const QVariant&) { ++answered; });
+        delete view;
+        QTest::qWait(500);
+        QCOMPARE(answered, 0);
+    }
+
+    // A page kept busy by its content is not waited on: the calls fail after a while, and
+    // the next load brings a page that answers.
+    void hungPageIsReplaced() {
+        auto* view = new QWebEngineView;
+        auto* page = new BrowserPage(view);
+        view->setPage(page);
+        view->resize(400, 300);
+        view->show();
+        QVERIFY(PageWait::load(page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QSignalSpy unresponsive(page, &BrowserPage::unresponsive);
+        page->appendFragments({QStringLiteral("<img src=\"x.png\" onerror=\"for(;;){}\">")});
+        QVERIFY(PageWait::settled(page));
+        QTest::qWait(300);  // the picture has failed, its handler runs for ever
+        bool failed = false;
+        page->run(QStringLiteral("1"), [&](const QVariant& v) { failed = !v.isValid(); });
+        QTRY_VERIFY_WITH_TIMEOUT(unresponsive.size() == 1, 3 * BrowserPage::kScriptTimeoutMs);
+        QVERIFY(failed);
+        QVERIFY(PageWait::load(page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QCOMPARE(PageWait::run(page, QStringLiteral("6*7")).toInt(), 42);
+        delete view;
     }
 
 private:

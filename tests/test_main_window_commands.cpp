@@ -362,6 +362,7 @@ private slots:
         m_bank->exec(QStringLiteral("update question set scbt='1' where id=4"));
         const int built = m_window->pagesBuilt();
         m_window->button(QStringLiteral("NewImage1"))->click();
+        QVERIFY(PageWait::idle(m_window.get()));
         QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
         QCOMPARE(m_window->pagesBuilt(), built);
         QVERIFY(m_window->currentChapterId().isEmpty());

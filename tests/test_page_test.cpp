@@ -213,6 +213,7 @@ private slots:
         m_prompts->planAnswer(false);  // No: this test's wrong answers leave the bank
         closeResultWhenFilled();
         m_window->button(QStringLiteral("NewImage12"))->click();
+        QVERIFY(PageWait::idle(m_window.get()));
         QCOMPARE(m_resultTitle, QStringLiteral("测试结果"));
         QVERIFY2(m_resultText.contains(QStringLiteral("本 次 测 试 结 果")),
                  qPrintable(m_resultText));
@@ -235,6 +236,7 @@ private slots:
         m_prompts->planAnswer(true);
         closeResultWhenFilled();
         m_window->button(QStringLiteral("NewImage12"))->click();
+        QVERIFY(PageWait::idle(m_window.get()));
         QCOMPARE(marked("ct"), QStringLiteral("2,3"));
     }
 
@@ -244,6 +246,7 @@ private slots:
         QTRY_COMPARE(m_window->pagesBuilt(), 2);
         closeResultWhenFilled();
         m_window->button(QStringLiteral("NewImage12"))->click();  // nothing ticked: both wrong
+        QVERIFY(PageWait::idle(m_window.get()));
         QVERIFY(!m_resultText.isEmpty());
         QCOMPARE(m_prompts->shown().size(), 0);
         QCOMPARE(marked("ct"), QStringLiteral("1,2"));

@@ -122,11 +122,13 @@ private slots:
         MainWindow& w = *m_rig->window;
         m_rig->bank.exec(QStringLiteral("update question set scbt='1' where id=1"));
         w.enterCollectionView(ViewMode::Favourites);
+        QVERIFY(PageWait::idle(&w));
         QCOMPARE(w.viewMode(), ViewMode::Favourites);
 
         w.openSearch();
         typeInto(search()->queryField(), QStringLiteral("深处的目标"));
         QTest::keyClick(search()->queryField(), Qt::Key_Return);
+        QVERIFY(PageWait::idle(&w));
         QCOMPARE(w.viewMode(), ViewMode::ExerciseSet);
         QCOMPARE(w.currentChapterId(), QStringLiteral("5"));
         QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("长篇"));
@@ -156,6 +158,7 @@ private slots:
         // A double click is a press and release followed by a second press.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(PageWait::idle(&w));
         QCOMPARE(w.currentChapterId(), QStringLiteral("5"));
         QTRY_COMPARE(marked(), QStringLiteral("fan78 visible outlined"));
 

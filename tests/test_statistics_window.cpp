@@ -58,6 +58,7 @@ private:
         QTimer::singleShot(50, this, [this, inResult] { closeWhenFilled(inResult); });
         m_rig->prompts.planAnswer(true);
         window().button(QStringLiteral("NewImage12"))->click();
+        QVERIFY(PageWait::idle(&window()));
     }
     void closeWhenFilled(const std::function<void(ResultWindow*)>& inResult) {
         auto* result = qobject_cast<ResultWindow*>(QApplication::activeModalWidget());

@@ -55,6 +55,12 @@ inline bool settled(BrowserPage* page, int timeoutMs = 15000) {
     return until([&] { return *done; }, timeoutMs);
 }
 
+// The window's commands and its page's calls are all through.
+template <typename Window>
+bool idle(Window* window, int timeoutMs = 15000) {
+    return until([&] { return !window->busy() && window->page()->isIdle(); }, timeoutMs);
+}
+
 inline QString value(BrowserPage* page, const QString& id) {
     return run(page,
                QStringLiteral("(function(e){return e?String(e.value):'';})"
