@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -111,8 +112,31 @@ private:
                           .section(';', 0, 0)
                     : QString();
     }
+    // Clicks an input as the candidate does, with the mouse, and waits until the room has
+    // heard of the change.
     void click(const QString& id) {
-        js(QStringLiteral("document.getElementById('%1').click()").arg(id));
+        QSignalSpy changes(m_room->page(), &BrowserPage::inputsChanged);
+        const QStringList xy =
+            js(QStringLiteral(
+                   "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
+                   "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                   "Math.round(r.top+r.height/2);})()")
+                   .arg(id))
+                .split(',');
+        QVERIFY(xy.size() == 2);
+        QWidget* target = m_room->page()->view()->focusProxy();
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
+        QTRY_COMPARE(changes.size(), 1);
+    }
+    // Chooses a drop-down's letter from the keyboard, as the candidate may.
+    void choose(const QString& id, char letter) {
+        QSignalSpy changes(m_room->page(), &BrowserPage::inputsChanged);
+        js(QStringLiteral("document.getElementById('%1').focus()").arg(id));
+        QWidget* target = m_room->page()->view()->focusProxy();
+        QVERIFY(target);
+        QTest::keyClick(target, letter);
+        QTRY_COMPARE(changes.size(), 1);
     }
     void key(char letter) {
         QWidget* target = m_room->focusWidget() ? m_room->focusWidget() : m_room.get();
@@ -222,26 +246,31 @@ private slots:
 
         // 上一题 on the first entry keeps it, its answer stored and restored.
         m_room->move(ExamRoomWindow::Target::Previous);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("1"));
         QCOMPARE(tjda("1"), QStringLiteral("C"));
         QCOMPARE(js("document.getElementById('3').checked"), QStringLiteral("true"));
 
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
         QCOMPARE(m_room->answeredText(), QStringLiteral("2"));  // A + 1
         QCOMPARE(cellColour("a1"), QStringLiteral("#0000ff"));
         QVERIFY(!text().contains(QStringLiteral("如图所示")));
         click("4");  // A of question 2
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
 
         // Leaving the single-choice section with entry 3 unanswered is refused.
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_prompts->texts(),
                  QStringList{QStringLiteral("请答完您所答的题型，才允许做您选择的题型")});
         QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
         click("9");  // C of question 3
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("4"));
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("多项选择题，里边有多个正确答案"));
 
@@ -252,38 +281,46 @@ private slots:
         click("17");  // D of question 5 (options 14-17)
         click("15");  // B
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(tjda("4"), QStringLiteral("BD"));
         // Back, clear both: BD stays stored, the cell shows left unanswered.
         m_room->move(ExamRoomWindow::Target::Previous);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(js("document.querySelectorAll('input:checked').length"), QStringLiteral("2"));
         click("15");
         click("17");
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(tjda("4"), QStringLiteral("BD"));
         QVERIFY(cellColour("a4") != QStringLiteral("#0000ff") &&
                 cellColour("a4") != QStringLiteral("#ff0000"));
 
         // A grid jump inside the section is allowed, answered or not, and shows no picture.
         m_room->gridClick(QStringLiteral("4"));
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("4"));
         m_room->gridClick(QStringLiteral("5"));
+        QVERIFY(PageWait::idle(m_room.get()));
         click("18");  // A of question 6 (options 18-21)
         click("20");  // C
         const int shown = m_prompts->texts().size();
         m_room->gridClick(QStringLiteral("1"));  // back into a finished, started section: no notice
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("1"));
         QCOMPARE(m_prompts->texts().size(), shown);
         QVERIFY(!text().contains(QStringLiteral("如图所示")));
 
         // The matching group: C, none, A stores AC and each choice in its question.
         m_room->gridClick(QStringLiteral("7"));
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("配伍选择题，请选择正确答案"));
         QCOMPARE(m_room->currentTid(), QStringLiteral("7"));
         QCOMPARE(js("Array.from(document.getElementById('9').options).map(o=>o.value).join()"),
                  QStringLiteral("daan,A,B,C"));
-        m_room->page()->setValue(QStringLiteral("9"), QStringLiteral("C"));
-        m_room->page()->setValue(QStringLiteral("11"), QStringLiteral("A"));
+        choose(QStringLiteral("9"), 'c');
+        choose(QStringLiteral("11"), 'a');
         m_room->move(ExamRoomWindow::Target::Next);  // the last entry stays
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("7"));
         QCOMPARE(tjda("7"), QStringLiteral("AC"));
         QCOMPARE(QStringList({lx(9), lx(10), lx(11)}), (QStringList{"C", "", "A"}));
@@ -293,6 +330,7 @@ private slots:
         // unanswered; the matching group 2 of 3 right.
         QVERIFY(m_room->statisticsButton()->isHidden());
         m_room->handIn();
+        QVERIFY(PageWait::idle(m_room.get()));
         QVERIFY2(m_room->handedIn(), qPrintable(m_prompts->texts().join(" | ")));
         // The study record holds the paper, per section, and the room offers its statistics.
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from study_exam")), 1);
@@ -318,11 +356,14 @@ private slots:
 
         m_prompts->clear();
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         m_room->handIn();
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_prompts->texts(),
                  (QStringList{QStringLiteral("您已经交卷，不能进行\"下一题\"的操作！"),
                               QStringLiteral("您已经交卷，不能重复交卷！")}));
         m_room->gridClick(QStringLiteral("5"));
+        QVERIFY(PageWait::idle(m_room.get()));
         QVERIFY(text().contains(QStringLiteral("正确答案：AC")));
         QCOMPARE(cellColour("a5"), QStringLiteral("blue"));
     }
@@ -349,6 +390,7 @@ private slots:
         key('b');
         QTRY_COMPARE(m_room->focusWidget(), m_room->nextButton());
         QTest::keyClick(m_room->nextButton(), Qt::Key_Return);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(tjda("1"), QStringLiteral("B"));
         QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
 
@@ -356,22 +398,21 @@ private slots:
         view->setFocus();
         QTimer::singleShot(0, this, [this] { key('c'); });
         m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
         QTRY_COMPARE(js("document.getElementById('9').checked"), QStringLiteral("true"));
 
         // The paper counts as handed in only once it is graded.
         m_bank->exec(QStringLiteral("alter table question rename to question_away"));
-        bool failed = false;
-        try {
-            m_room->handIn();
-        } catch (const BankError&) {
-            failed = true;
-        }
-        QVERIFY(failed);
+        m_room->handIn();
+        QVERIFY(PageWait::idle(m_room.get()));
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(m_prompts->errors().size(), 1);
         QVERIFY(!m_room->handedIn());
         m_bank->exec(QStringLiteral("alter table question_away rename to question"));
         m_prompts->clear();
         m_room->handIn();
+        QVERIFY(PageWait::idle(m_room.get()));
         QVERIFY(m_room->handedIn());
         QVERIFY(m_prompts->texts().isEmpty());  // not "您已经交卷，不能重复交卷！"
         // Only the graded hand-in is in the study record.
