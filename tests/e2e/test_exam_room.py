@@ -15,7 +15,9 @@ PAPER_NOTICE = "试卷描述"
 OPENING_NOTICE = "提示"
 
 
-class ExamRoomTest(DesktopTest):
+class ExamRoomDesktopTest(DesktopTest):
+    """What the exam room's desktop tests read and do: the entries on its page, its notices."""
+
     def option_ids(self, tid):
         """The page element ids of a paper entry's options, in option order, with letters."""
         rows = self.program.query("select lx, tgid from sj where tid=?", tid)
@@ -71,6 +73,8 @@ class ExamRoomTest(DesktopTest):
         self.desktop.key("Return")
         self.wait_gone(title, 15)
 
+
+class ExamRoomTest(ExamRoomDesktopTest):
     def test_exam_room_from_entry_to_close(self):
         # The entry chain, clicked as a candidate clicks it.
         self.click_button(MAIN_TITLE, "人机对话")
