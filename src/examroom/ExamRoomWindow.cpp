@@ -182,7 +182,10 @@ void ExamRoomWindow::buildLayout() {
     m_progress = new QProgressBar(status);
     m_progress->setTextVisible(false);
     m_progress->setFixedWidth(260);
-    m_progress->setRange(0, 0);
+    // Empty until the paper is drawn. Not the range 0-0: that is a "busy" bar, whose
+    // animation keeps running after the range is set and repaints the whole room, many
+    // times a second, for the length of the exam.
+    m_progress->setRange(0, 1);
     m_progress->setValue(0);
     statusLayout->addWidget(m_progress);
     m_answered = new QLabel(QStringLiteral("0"), status);
