@@ -602,9 +602,12 @@ def _alive(pid):
 class DesktopTest(unittest.TestCase):
     """A test against one fresh run of the program; failures tell what the desktop showed."""
 
+    # Variables a test class adds to the program's environment.
+    program_environment = {}
+
     def setUp(self):
         self.desktop = Desktop()
-        self.program = Program()
+        self.program = Program(environment=self.program_environment)
         self.addCleanup(self.program.stop)
         self.a11y = self.program.accessibility
         self.problems = []

@@ -12,6 +12,11 @@ FAVOURED = "收藏成功！"
 
 
 class PageCommandTest(DesktopTest):
+    # The page's own elements on the accessibility bus from the start, as a screen reader
+    # that is already running gets them.
+    program_environment = {
+        "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --force-renderer-accessibility"}
+
     def setUp(self):
         super().setUp()
         self.page = self.program.pages.find(
@@ -93,7 +98,16 @@ class PageCommandTest(DesktopTest):
             return None
 
         button = self.wait(favourite_button, 30, "the page's 收藏本题 on the accessibility bus")
-        button.queryAction().doAction(0)
+        # The bus offers the page's buttons one action, the focus; the screen reader's user,
+        # reading the page, then presses the button with the keyboard.
+        self.desktop.click(*self.screen_point("[id^=fan]"))
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        self.assertIn("SetFocus", names)
+        action.doAction(names.index("SetFocus"))
+        self.wait(lambda: self.js("document.activeElement.value") == "收藏本题", 10,
+                  "收藏本题 focused through the accessibility bus")
+        self.desktop.key("space")
         self.dismiss(FAVOURED)
         self.assertEqual(self.favourite(question), "1")
 
