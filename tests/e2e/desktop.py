@@ -680,6 +680,31 @@ class DesktopTest(unittest.TestCase):
             self.fail(f"{len(self.problems)} check(s) failed:\n\n" +
                       "\n\n".join(self.problems))
 
+    # An idle window may use this share of one core: nothing on screen moves by itself, and
+    # the exam room's countdown ticks once a minute.
+    IDLE_SHARE = 0.03
+
+    def idle_share(self, seconds=4.0):
+        """The share of one core the program's own process uses while nobody touches it."""
+        pid = self.program.process.pid
+        ticks = os.sysconf("SC_CLK_TCK")
+
+        def used():
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / ticks
+
+        time.sleep(1.0)  # what the last input started settles first
+        before, start = used(), time.monotonic()
+        time.sleep(seconds)
+        return (used() - before) / (time.monotonic() - start)
+
+    def check_idle(self, what):
+        share = self.idle_share()
+        self.check(share <= self.IDLE_SHARE,
+                   f"{what} at rest uses at most {self.IDLE_SHARE:.0%} of a core "
+                   f"(measured {share:.1%})")
+
     def click_button(self, window_title, name, timeout=30):
         """A real click on the centre of a shown button of a window."""
         button = self.wait(lambda: self.a11y.button(window_title, name), timeout,

@@ -4,29 +4,14 @@ letters right after a notice and during a move, and a room that rests while nobo
 Every input is made from outside, with xdotool, on a real desktop; the answers are read back
 from the bank the program writes."""
 
-import os
 import time
 
 from desktop import MAIN_TITLE, DesktopTest
 from test_exam_room import CONFIRM, LOGIN, OPENING_NOTICE, PAPER_NOTICE, ROOM, ExamRoomDesktopTest
 
 GUARD_NOTICE = "请答完您所答的题型，才允许做您选择的题型"
-# An idle window may use this share of one core (the countdown ticks once a minute).
-IDLE_SHARE = 0.03
 
 
-def cpu_seconds(pid):
-    """User and system time a process has used so far."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
-
-
-def idle_share(pid, seconds=5.0):
-    before, start = cpu_seconds(pid), time.monotonic()
-    time.sleep(seconds)
-    return (cpu_seconds(pid) - before) / (time.monotonic() - start)
 
 
 class ExamTypingTest(ExamRoomDesktopTest):
@@ -47,15 +32,9 @@ class ExamTypingTest(ExamRoomDesktopTest):
         return {code.strip() for _, code in self.option_ids(str(tid))}
 
     def test_typing_as_fast_as_people_do(self):
-        share = idle_share(self.program.process.pid)
-        self.check(share <= IDLE_SHARE,
-                   f"the main window at rest uses at most {IDLE_SHARE:.0%} of a core "
-                   f"(measured {share:.1%})")
+        self.check_idle("the main window")
         self.enter_room()
-        share = idle_share(self.program.process.pid)
-        self.check(share <= IDLE_SHARE,
-                   f"the exam room at rest uses at most {IDLE_SHARE:.0%} of a core "
-                   f"(measured {share:.1%})")
+        self.check_idle("the exam room")
 
         # A letter, then Enter 0.1-0.3 s later, and the next letter as soon: each letter
         # belongs to the entry it was typed on.
@@ -80,10 +59,7 @@ class ExamTypingTest(ExamRoomDesktopTest):
         notice = self.wait(lambda: self.a11y.window_with_text(GUARD_NOTICE), 15,
                            f'the notice "{GUARD_NOTICE}"')
         self.expect_soon(lambda: self.is_top(MAIN_TITLE), 5, "the notice on top")
-        share = idle_share(self.program.process.pid)
-        self.check(share <= IDLE_SHARE,
-                   f"the exam room under a notice uses at most {IDLE_SHARE:.0%} of a core "
-                   f"(measured {share:.1%})")
+        self.check_idle("the exam room under a notice")
         self.desktop.key("Return")
         for letter in "abcd":
             self.desktop.key(letter)

@@ -62,6 +62,11 @@ class ParameterWindowTest(DesktopTest):
         self.wait(lambda: self.a11y.window_with_text(TOO_MANY) is None, 15,
                   f'the message "{TOO_MANY}" closed')
 
+    def test_rests_while_open(self):
+        self.open_parameters()
+        self.check_idle(f'the window "{PARAMETERS}"')
+        self.report_problems()
+
     def test_comes_back_to_the_same_place(self):
         main = self.desktop.window(self.main)
         expected = (main.outer[0] + OFFSET[0], main.outer[1] + OFFSET[1])

@@ -67,6 +67,7 @@ class StatisticsTest(DesktopTest):
     def test_empty_then_over_the_result_window(self):
         self.click_button(MAIN_TITLE, STATISTICS)
         self.wait_window(STATISTICS, 30)
+        self.check_idle(f'the window "{STATISTICS}"')
         self.expect_soon(lambda: self.is_above(STATISTICS, self.main), 5,
                          f'"{STATISTICS}" above the main window')
         self.expect_soon(lambda: self.is_active(STATISTICS), 5, f'"{STATISTICS}" active')
@@ -85,6 +86,7 @@ class StatisticsTest(DesktopTest):
         self.seed_history()
         self.click_button(MAIN_TITLE, "提交试卷")
         self.wait_window(RESULT, 30)
+        self.check_idle(f'the window "{RESULT}"')
         self.wait(lambda: self.program.pages.find(
             "document.querySelector('.TestResultTitle') != null"), 30,
             "the score table on the result page")
