@@ -2,6 +2,7 @@
 #include "bank/Bank.h"
 #include "bank/BankChecker.h"
 #include "bank/BankError.h"
+#include "bank/BankSchema.h"
 #include "bank/BankSource.h"
 
 #include <QFile>
@@ -173,6 +174,16 @@ private slots:
                "opinion;"
                " drop table opinion; alter table o2 rename to opinion"
             << "opinion.questionid: declared \"\", needs INTEGER";
+        QTest::newRow("text in an integer key column")
+            << "update question set readtextid='eins' where id=2"
+            << "question.readtextid: 1 row(s) hold a value that is no whole number, such as "
+               "\"eins\"";
+        QTest::newRow("record version of a later program")
+            << "pragma user_version=2147483647"
+            << QStringLiteral("user_version 2147483647 is outside 0-%1")
+                   .arg(BankSchema::kRecordVersion);
+        QTest::newRow("object of another program") << "create view extra as select 1"
+                                                   << "view extra";
     }
     void checkFindsBrokenRows() {
         QFETCH(QString, breakage);
