@@ -598,7 +598,8 @@ private slots:
     // bank, its kept copy and anything else stay.
     void staleTemporariesGo() {
         const QStringList stale = {"med.mdb.0123abcd.tmp", "med.mdb.0123abcd.tmp-journal",
-                                   "med.mdb.bak.99.tmp"};
+                                   "med.mdb.bak.99.tmp",
+                                   "med.mdb.mingtu-0123456789abcdef0123456789abcdef.tmp"};
         const QStringList kept = {"med.mdb.bak", "notes.tmp", "med.mdb.tmp", "mingtu.lock"};
         for (const QString& name : stale + kept)
             writeFile(m_dir->filePath(QStringLiteral("Data/") + name), "x");
@@ -608,6 +609,58 @@ private slots:
         QStringList expected = kept + QStringList{QStringLiteral("med.mdb")};
         expected.sort();
         QCOMPARE(left, expected);
+    }
+
+    // The temporaries of earlier backups go from the chosen folder at the next backup to it;
+    // the candidate's own files stay, whatever their names.
+    void nextBackupClearsTheChosenFolder() {
+        const QString folder = m_dir->filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList stale = {
+            "明途题苑医药软件数据备份2026-1-1.mingtu-0123456789abcdef0123456789abcdef.tmp",
+            "other name.mingtu-fedcba9876543210fedcba9876543210.tmp"};
+        const QStringList kept = {"notes.tmp", "photo.mingtu-1234.tmp",
+                                  "mingtu-0123456789abcdef0123456789abcdef.tmp",
+                                  "a.mingtu-0123456789abcdef0123456789abcdef.tmp.txt"};
+        for (const QString& name : stale + kept)
+            writeFile(folder + QLatin1Char('/') + name, "x");
+        const QString target = folder + QStringLiteral("/明途题苑医药软件数据备份2026-1-2");
+        QString error;
+        QVERIFY2(BankFiles::backup(*m_bank, target, &error), qPrintable(error));
+        QStringList left = QDir(folder).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = kept + QStringList{QFileInfo(target).fileName()};
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Data"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("med.mdb")});
+    }
+
+    // A backup killed on its way leaves its temporary in the chosen folder; the next start
+    // removes it, as named beside the bank, and nothing else a note there might name.
+    void killedBackupsTemporaryGoesAtNextStart_data() {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the backup's temporary")
+            << "chosen/备份.mingtu-0123456789abcdef0123456789abcdef.tmp" << true;
+        QTest::newRow("a file of the candidate") << "chosen/备份" << false;
+        QTest::newRow("a folder") << "chosen/x.mingtu-0123456789abcdef0123456789abcdef.tmp"
+                                  << false;
+    }
+    void killedBackupsTemporaryGoesAtNextStart() {
+        QFETCH(QString, named);
+        QFETCH(bool, removed);
+        const QString path = m_dir->filePath(named);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (QTest::currentDataTag() == QLatin1String("a folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            writeFile(path, "x");
+        const QString note = bankPath() + QStringLiteral(".unfinished-backup");
+        writeFile(note, path.toUtf8());
+        BankFiles::removeStaleTemporaries(bankPath());
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        QVERIFY(!QFileInfo::exists(note));
     }
 
 private:
