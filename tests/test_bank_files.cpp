@@ -116,8 +116,8 @@ class TestBankFiles : public QObject {
     Q_OBJECT
 private:
     QString bankPath() const { return m_dir->filePath(QStringLiteral("Data/med.mdb")); }
-    // Whether `banktool check` passes the file (a copy of it, with whatever lies beside it:
-    // the tool opens its file to write).
+    // Whether `banktool check` passes the file (a copy of it, with whatever lies beside it,
+    // so that the check cannot touch the file under test).
     bool toolAccepts(const QString& file) const {
         QTemporaryDir copies;
         QString checked = file;
@@ -319,7 +319,7 @@ private slots:
             QVERIFY(QFile::rename(source, original));
             copyWithHotJournal(original, source);
         }
-        if (kind != QLatin1String("journal") && kind != QLatin1String("itself"))
+        if (kind != QLatin1String("itself"))
             QVERIFY2(!toolAccepts(source), "the authors' tool takes the file in");
 
         const QByteArray before = digest(bankPath());
@@ -439,9 +439,7 @@ private slots:
         }
         const QString before = TestSupport::bankRows(bankPath());
         const QByteArray sourceBytes = digest(source);
-        // The authors' tool decides alike; it would undo a crashed writer's change first.
-        if (kind != QLatin1String("journal"))
-            QCOMPARE(toolAccepts(source), adopted);
+        QCOMPARE(toolAccepts(source), adopted);  // the authors' tool decides alike
 
         QString error;
         QCOMPARE(BankFiles::restore(*m_bank, source, &error), adopted);
