@@ -66,6 +66,43 @@ private slots:
         QVERIFY(!bank.isOpen());
     }
 
+    // A failed statement is told in Chinese, naming the bank file; SQLite's own words stay in
+    // the detail, for the log.
+    void failuresAreToldInChinese_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("sqlite");
+        const QString what = QStringLiteral(
+            "题库文件 %1 "
+            "缺少%2，操作没有完成。\n请用“数据还原”恢复您备份的题库，或重新安装本软件。");
+        QTest::newRow("missing column")
+            << "select nothere from question" << what.arg(QStringLiteral("%1"), "字段 nothere")
+            << "no such column: nothere";
+        QTest::newRow("missing table")
+            << "select * from nothere" << what.arg(QStringLiteral("%1"), "表 nothere")
+            << "no such table: nothere";
+        QTest::newRow("any other fault")
+            << "insert into tree (id) values (1)"
+            << "读写 %1 时出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。"
+            << "UNIQUE constraint failed: tree.id";
+    }
+    void failuresAreToldInChinese() {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QFETCH(QString, sqlite);
+        const QString path = m_dir.filePath(QStringLiteral("small.mdb"));
+        TestSupport::writeBank(path, QString::fromUtf8(kSmallBank));
+        Bank bank;
+        bank.open(path);
+        try {
+            bank.exec(sql);
+            QFAIL("no error");
+        } catch (const BankError& e) {
+            QCOMPARE(e.message(), message.arg(path));
+            QVERIFY2(e.detail().contains(sqlite), qPrintable(e.detail()));
+        }
+    }
+
     void writesWhatTheSourcesSay() {
         const QString path = m_dir.filePath(QStringLiteral("small.mdb"));
         TestSupport::writeBank(path, QString::fromUtf8(kSmallBank));

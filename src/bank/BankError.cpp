@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <cerrno>
 
 namespace {
@@ -18,7 +19,7 @@ BankError::BankError(const QString& message)
 
 BankError::BankError(int sqliteCode, const QString& sqliteText, const QString& filePath)
     : std::runtime_error(sqliteText.toStdString()),
-      m_message(describe(sqliteCode, filePath)),
+      m_message(describe(sqliteCode, filePath, sqliteText)),
       m_detail(sqliteText),
       m_code(sqliteCode & 0xff) {
     qCWarning(bankLog, "%s: SQLite %d: %s", qPrintable(filePath), sqliteCode,
@@ -29,8 +30,20 @@ bool BankError::diskFull() const {
     return m_code == SQLITE_FULL;
 }
 
-QString BankError::describe(int sqliteCode, const QString& filePath) {
+QString BankError::describe(int sqliteCode, const QString& filePath, const QString& sqliteText) {
     const QString file = shown(filePath);
+    // A bank made by another tool may lack a table or column the command reads: that much of
+    // SQLite's words the candidate is told, in the bank's terms.
+    static const QRegularExpression lacking(QStringLiteral("^no such (table|column): (\\S+)"));
+    const QRegularExpressionMatch missing = lacking.match(sqliteText);
+    if ((sqliteCode & 0xff) == SQLITE_ERROR && missing.hasMatch())
+        return QStringLiteral(
+                   "题库文件 %1 缺少%2 %3，操作没有完成。\n"
+                   "请用“数据还原”恢复您备份的题库，或重新安装本软件。")
+            .arg(file,
+                 missing.captured(1) == QLatin1String("table") ? QStringLiteral("表")
+                                                               : QStringLiteral("字段"),
+                 missing.captured(2));
     switch (sqliteCode & 0xff) {
         case SQLITE_FULL:
             return QStringLiteral("磁盘空间不足，无法写入 %1。\n请清理磁盘，腾出空间后重试。")

@@ -21,8 +21,10 @@ public:
     int sqliteCode() const { return m_code; }
     bool diskFull() const;
 
-    // The candidate's sentence for SQLite result `sqliteCode` on `filePath`, naming the file.
-    static QString describe(int sqliteCode, const QString& filePath);
+    // The candidate's sentence for SQLite result `sqliteCode` on `filePath`, naming the file;
+    // SQLite's text tells which table or column a bank lacks.
+    static QString describe(int sqliteCode, const QString& filePath,
+                            const QString& sqliteText = {});
     // The same for a failed system call with `errno` value `errorNumber`.
     static QString describeSystemError(int errorNumber, const QString& filePath);
 
