@@ -2,6 +2,7 @@
 #include "bank/Bank.h"
 #include "bank/BankChecker.h"
 #include "bank/BankError.h"
+#include "bank/BankSchema.h"
 #include "bank/BankSource.h"
 
 #include <QFile>
@@ -63,6 +64,43 @@ private slots:
         file.close();
         QVERIFY_THROWS_EXCEPTION(BankError, bank.open(text));
         QVERIFY(!bank.isOpen());
+    }
+
+    // A failed statement is told in Chinese, naming the bank file; SQLite's own words stay in
+    // the detail, for the log.
+    void failuresAreToldInChinese_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("sqlite");
+        const QString what = QStringLiteral(
+            "题库文件 %1 "
+            "缺少%2，操作没有完成。\n请用“数据还原”恢复您备份的题库，或重新安装本软件。");
+        QTest::newRow("missing column")
+            << "select nothere from question" << what.arg(QStringLiteral("%1"), "字段 nothere")
+            << "no such column: nothere";
+        QTest::newRow("missing table")
+            << "select * from nothere" << what.arg(QStringLiteral("%1"), "表 nothere")
+            << "no such table: nothere";
+        QTest::newRow("any other fault")
+            << "insert into tree (id) values (1)"
+            << "读写 %1 时出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。"
+            << "UNIQUE constraint failed: tree.id";
+    }
+    void failuresAreToldInChinese() {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QFETCH(QString, sqlite);
+        const QString path = m_dir.filePath(QStringLiteral("small.mdb"));
+        TestSupport::writeBank(path, QString::fromUtf8(kSmallBank));
+        Bank bank;
+        bank.open(path);
+        try {
+            bank.exec(sql);
+            QFAIL("no error");
+        } catch (const BankError& e) {
+            QCOMPARE(e.message(), message.arg(path));
+            QVERIFY2(e.detail().contains(sqlite), qPrintable(e.detail()));
+        }
     }
 
     void writesWhatTheSourcesSay() {
@@ -173,6 +211,16 @@ private slots:
                "opinion;"
                " drop table opinion; alter table o2 rename to opinion"
             << "opinion.questionid: declared \"\", needs INTEGER";
+        QTest::newRow("text in an integer key column")
+            << "update question set readtextid='eins' where id=2"
+            << "question.readtextid: 1 row(s) hold a value that is no whole number, such as "
+               "\"eins\"";
+        QTest::newRow("record version of a later program")
+            << "pragma user_version=2147483647"
+            << QStringLiteral("user_version 2147483647 is outside 0-%1")
+                   .arg(BankSchema::kRecordVersion);
+        QTest::newRow("object of another program") << "create view extra as select 1"
+                                                   << "view extra";
     }
     void checkFindsBrokenRows() {
         QFETCH(QString, breakage);

@@ -42,6 +42,7 @@ private:
         int runs = 0;
         int before = 0;
         int after = 0;
+        int leftBehind = 0;
     };
 
     // One run in a fresh folder; false when it completed without being killed.
@@ -144,6 +145,15 @@ private slots:
             outcome.completed =
                 !runKilled(QStringLiteral("backup"), syscall, n, folder, bank, target);
             ++outcome.runs;
+            // The next start: nothing of the killed backup stays in the chosen folder, nor
+            // beside the bank.
+            if (!QDir(folder).entryList({QStringLiteral("*.tmp*")}, QDir::Files).isEmpty())
+                ++outcome.leftBehind;
+            BankFiles::removeStaleTemporaries(bank);
+            QCOMPARE(QDir(folder).entryList({QStringLiteral("*.tmp*")}, QDir::Files),
+                     QStringList());
+            QCOMPARE(QDir(folder + QStringLiteral("/Data")).entryList(QDir::Files),
+                     (QStringList{QStringLiteral("med.mdb"), QStringLiteral("med.mdb.bak")}));
             QVERIFY2(QFile::exists(target),
                      qPrintable(QStringLiteral("no backup after kill %1").arg(n)));
             const QString copy = TestSupport::bankRows(target);
@@ -155,8 +165,11 @@ private slots:
         }
         QVERIFY(outcome.completed);
         QCOMPARE(TestSupport::bankRows(target), m_oldRows);
-        qInfo("backup killed at %s N=1..%d: %d runs, backup old %d times, new %d times",
-              qPrintable(syscall), outcome.runs - 1, outcome.runs, outcome.before, outcome.after);
+        qInfo(
+            "backup killed at %s N=1..%d: %d runs, backup old %d times, new %d times,"
+            " temporary in the chosen folder until the next start %d times",
+            qPrintable(syscall), outcome.runs - 1, outcome.runs, outcome.before, outcome.after,
+            outcome.leftBehind);
     }
 
 private:

@@ -1,13 +1,19 @@
 #include "TestSupport.h"
 #include "bank/Bank.h"
+#include "bank/BankError.h"
+#include "examroom/ExamPaper.h"
 #include "examroom/PaperDrawer.h"
+#include "pages/FavouriteToggle.h"
 #include "pagetest/PageGrader.h"
 #include "services/BankFiles.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +74,20 @@ QString keptRows(const Bank& bank) {
     return rows;
 }
 
+// Writes a file into `folder` until its file system has no room left.
+bool fillUp(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), size_t(block.size())) == block.size()) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
 // Copies a bank together with a journal that a writer killed in the middle of a large change
 // would leave: the file holds part of the change, the journal the way back.
 void copyWithHotJournal(const QString& bankFile, const QString& target) {
@@ -96,6 +116,21 @@ class TestBankFiles : public QObject {
     Q_OBJECT
 private:
     QString bankPath() const { return m_dir->filePath(QStringLiteral("Data/med.mdb")); }
+    // Whether `banktool check` passes the file (a copy of it, with whatever lies beside it,
+    // so that the check cannot touch the file under test).
+    bool toolAccepts(const QString& file) const {
+        QTemporaryDir copies;
+        QString checked = file;
+        if (QFileInfo(file).isFile()) {
+            checked = copies.filePath(QStringLiteral("checked.mdb"));
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::copy(file + QLatin1String(suffix), checked + QLatin1String(suffix));
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(MINGTU_BANKTOOL), {QStringLiteral("check"), checked});
+        return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit &&
+               tool.exitCode() == 0;
+    }
     QStringList leftovers() const {
         return QDir(m_dir->path()).entryList({QStringLiteral("*.tmp")}, QDir::Files) +
                QDir(m_dir->filePath(QStringLiteral("Data")))
@@ -111,7 +146,12 @@ private slots:
         m_bank.reset(new Bank);
         m_bank->open(bankPath());
     }
-    void cleanup() { m_bank.reset(); }
+    void cleanup() {
+        m_bank.reset();
+        if (!m_mounted.isEmpty() && QProcess::execute(QStringLiteral("umount"), {m_mounted}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mounted});
+        m_mounted.clear();
+    }
 
     // The short date of a Chinese desktop, yyyy/M/d, with "-" for "/".
     void proposesADatedNameWithoutExtension() {
@@ -173,34 +213,119 @@ private slots:
         QCOMPARE(leftovers(), QStringList());
     }
 
-    void restoreRefusesAnythingButAnIntactBank_data() {
+    // Every refusal tells the candidate why, in Chinese, naming the chosen file; the bank
+    // stays as it was. The authors' tool refuses the same files.
+    void refusedRestores_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("not a database") << "text";
-        QTest::newRow("database without the bank's tables") << "foreign";
-        QTest::newRow("truncated bank") << "truncated";
-        QTest::newRow("missing file") << "missing";
+        QTest::addColumn<QString>("sql");  // applied to a clean backup
+        QTest::addColumn<QString>("reason");
+        const QString notBackup = QStringLiteral("所选文件不是本软件的题库备份：%1");
+        const QString damaged = QStringLiteral("文件已损坏：%1\n请选择另一个备份文件。");
+        QTest::newRow("missing file") << "missing"
+                                      << ""
+                                      << "找不到所选文件：%1";
+        QTest::newRow("folder") << "folder"
+                                << ""
+                                << "所选的是文件夹，不是题库备份：%1\n请选择文件夹里您备份的文件。";
+        QTest::newRow("empty file") << "empty"
+                                    << ""
+                                    << "所选文件是空文件，不是题库备份：%1";
+        QTest::newRow("zip") << "zip"
+                             << ""
+                             << "所选文件是压缩文件，不是题库备份：%1\n"
+                                "请先解压缩，再选择其中的备份文件。";
+        QTest::newRow("text") << "text"
+                              << "" << notBackup;
+        QTest::newRow("SQLite's header, then no database") << "header"
+                                                           << "" << notBackup;
+        QTest::newRow("truncated bank") << "truncated"
+                                        << "" << damaged;
+        QTest::newRow("page of the bank overwritten") << "overwritten"
+                                                      << "" << damaged;
+        QTest::newRow("database without a table of the bank")
+            << "bank"
+            << "drop table question" << notBackup + "\n缺少表 question。";
+        QTest::newRow("trigger bank")
+            << "bank"
+            << "create trigger harm after insert on fenshu begin delete from tree; end"
+            << "所选文件含有本软件的题库以外的内容（触发器 harm），为了安全，不能恢复：%1\n"
+               "请选择本软件备份的文件。";
+        QTest::newRow("text in an integer key column")
+            << "bank"
+            << "update question set readtextid='abc' where rowid=2"
+            << "所选文件中的题库数据有误，不能恢复：%1\n编号字段 question.readtextid 不是整数。";
+        QTest::newRow("key column declared as text")
+            << "bank"
+            << "create table o2 (id TEXT, questionid INTEGER, code TEXT, content TEXT);"
+               " insert into o2 select * from opinion; drop table opinion;"
+               " alter table o2 rename to opinion;"
+               " create index opinion_question on opinion (questionid)"
+            << "所选文件中的题库数据有误，不能恢复：%1\n编号字段 opinion.id 不是整数。";
+        QTest::newRow("record version of a later program")
+            << "bank"
+            << "pragma user_version=2147483647"
+            << "所选备份来自更新版本的本软件（数据版本 2147483647），本软件无法使用：%1\n"
+               "请先升级本软件，再恢复这个备份。";
+        QTest::newRow("negative record version")
+            << "bank"
+            << "pragma user_version=-1"
+            << "所选文件的数据版本（-1）无效，不是本软件的题库备份：%1";
+        QTest::newRow("answer that is no option")
+            << "bank"
+            << "update question set answer='E' where rowid=1"
+            << "所选文件中的题库数据有误（1 处），不能恢复：%1\n请选择另一个备份文件。";
+        QTest::newRow("journal of a crashed writer beside it")
+            << "journal"
+            << ""
+            << "所选文件有一次没有完成的修改，不能恢复：%1\n请选择另一个备份文件。";
+        QTest::newRow("the bank itself") << "itself"
+                                         << ""
+                                         << "所选文件就是正在使用的题库：%1\n请选择您备份的文件。";
     }
-    void restoreRefusesAnythingButAnIntactBank() {
+    void refusedRestores() {
         QFETCH(QString, kind);
-        const QString source = m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份-") + kind);
-        if (kind == QLatin1String("text")) {
-            writeFile(source, "SQLite format 3, or so it says; it is only text");
-        } else if (kind == QLatin1String("foreign")) {
-            Bank other(QStringLiteral("foreign"));
-            other.create(source);
-            other.exec(QStringLiteral("create table notes (x)"));
-        } else if (kind == QLatin1String("truncated")) {
-            TestSupport::writeBank(source,
-                                   QStringLiteral("[part] 备份的篇\n[section] S\n[chapter] "
-                                                  "C\n[group 3]\nq: 题\nA: a\nanswer: A\n"));
+        QFETCH(QString, sql);
+        QFETCH(QString, reason);
+        QString source = m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份-") + kind);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(source));
+        } else if (kind == QLatin1String("empty")) {
+            writeFile(source, {});
+        } else if (kind == QLatin1String("zip")) {
+            writeFile(source, QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10) + "med.mdb...");
+        } else if (kind == QLatin1String("text")) {
+            writeFile(source, "a list of questions, typed by hand");
+        } else if (kind == QLatin1String("header")) {
+            writeFile(source, QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x7f'));
+        } else if (kind == QLatin1String("itself")) {
+            source = bankPath();
+        } else if (kind != QLatin1String("missing")) {
+            TestSupport::writeBank(source, QString::fromUtf8(kBackup));
+            if (!sql.isEmpty())
+                TestSupport::rawSql(source, sql);
+        }
+        if (kind == QLatin1String("truncated")) {
             QFile file(source);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.resize(file.size() / 2));
+        } else if (kind == QLatin1String("overwritten")) {
+            // The file keeps its size; one page of the tables is garbage.
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(2 * 4096));
+            file.write(QByteArray(4096, '\x55'));
+        } else if (kind == QLatin1String("journal")) {
+            const QString original = m_dir->filePath(QStringLiteral("original"));
+            QVERIFY(QFile::rename(source, original));
+            copyWithHotJournal(original, source);
         }
+        if (kind != QLatin1String("itself"))
+            QVERIFY2(!toolAccepts(source), "the authors' tool takes the file in");
+
         const QByteArray before = digest(bankPath());
         QString error;
         QVERIFY(!BankFiles::restore(*m_bank, source, &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, reason.arg(source));
         QCOMPARE(digest(bankPath()), before);
         QVERIFY(!QFile::exists(bankPath() + QStringLiteral(".bak")));
         QVERIFY(m_bank->isOpen());
@@ -256,12 +381,18 @@ private slots:
                                           << "" << false;
         QTest::newRow("view of its own") << "create view notes as select 1"
                                          << "" << false;
-        QTest::newRow("column declared otherwise, rows in another order")
-            << "create table o2 (id TEXT, questionid, code TEXT, content TEXT);"
+        QTest::newRow("key of another declaration, rows in another order")
+            << "create table o2 (id INT, questionid INTEGER, code TEXT, content TEXT);"
                " insert into o2 select * from opinion order by id desc; drop table opinion;"
                " alter table o2 rename to opinion;"
                " create index opinion_question on opinion (questionid)"
             << "" << true;
+        QTest::newRow("key column declared as text")
+            << "create table o2 (id TEXT, questionid, code TEXT, content TEXT);"
+               " insert into o2 select * from opinion order by id desc; drop table opinion;"
+               " alter table o2 rename to opinion;"
+               " create index opinion_question on opinion (questionid)"
+            << "" << false;
         QTest::newRow("write-ahead mode, change still in the log") << ""
                                                                    << "wal" << true;
         QTest::newRow("journal of a crashed writer beside it") << ""
@@ -308,6 +439,7 @@ private slots:
         }
         const QString before = TestSupport::bankRows(bankPath());
         const QByteArray sourceBytes = digest(source);
+        QCOMPARE(toolAccepts(source), adopted);  // the authors' tool decides alike
 
         QString error;
         QCOMPARE(BankFiles::restore(*m_bank, source, &error), adopted);
@@ -352,6 +484,88 @@ private slots:
                  0);
     }
 
+    // A full disk at any write the candidate starts is told in Chinese, naming the file that
+    // could not be written; SQLite's own words stay in the log, and the bank stays as it was.
+    // The disk is a small file system in memory, filled up (mounting needs the administrator).
+    void fullDisk_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command :
+             {"backup", "restore", "page test", "favourite", "exam answer", "hand-in"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void fullDisk() {
+        QFETCH(QString, command);
+        const QString disk = m_dir->filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(disk));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk});
+        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit ||
+            mount.exitCode() != 0)
+            QSKIP("no file system can be mounted here");
+        m_mounted = disk;
+        QVERIFY(QDir().mkpath(disk + QStringLiteral("/Data")));
+        const QString bankFile = disk + QStringLiteral("/Data/med.mdb");
+        TestSupport::writeBank(bankFile, QString::fromUtf8(kBackup));
+        const QString backupSource =
+            m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份-good"));
+        TestSupport::writeBank(backupSource, QString::fromUtf8(kBackup));
+        Bank bank(QStringLiteral("on-a-full-disk"));
+        bank.open(bankFile);
+        QRandomGenerator random(3);
+        PaperDrawer drawer(bank, random);
+        drawer.tag();
+        QVERIFY(drawer.draw({1, 1, 0, 0}) > 0);  // drawn while there was room
+        const QString rows = TestSupport::bankRows(bankFile);
+        QVERIFY(fillUp(disk));
+
+        QString shown;
+        QString unwritten = bankFile;
+        try {
+            if (command == QLatin1String("backup")) {
+                unwritten = disk + QStringLiteral("/明途题苑医药软件数据备份-full");
+                QVERIFY(!BankFiles::backup(*m_bank, unwritten, &shown));
+            } else if (command == QLatin1String("restore")) {
+                QVERIFY(!BankFiles::restore(bank, backupSource, &shown));
+                QVERIFY(bank.isOpen());
+            } else {
+                if (command == QLatin1String("page test")) {
+                    const QString chapter =
+                        QString::number(bank.integer(QStringLiteral("select max(id) from tree")));
+                    const PageGrader::Plan plan =
+                        PageGrader::plan(bank, chapter, ViewMode::ExerciseSet);
+                    PageInputs unanswered;
+                    for (const QString& id : plan.elementIds())
+                        unanswered.insert(id, {false, QStringLiteral("daan")});
+                    PageGrader::store(bank, PageGrader::grade(plan, unanswered));
+                } else if (command == QLatin1String("favourite")) {
+                    FavouriteToggle::toggle(
+                        bank, bank.integer(QStringLiteral("select min(id) from question")));
+                } else if (command == QLatin1String("exam answer")) {
+                    ExamPaper paper(bank);
+                    const ExamPaper::Entry entry = paper.entries().first();
+                    PageInputs inputs;
+                    for (const QString& id : paper.answerElements(entry))
+                        inputs.insert(id, {true, QStringLiteral("B")});
+                    paper.storeAnswer(entry, inputs);
+                } else {
+                    ExamPaper(bank).handIn(12);
+                }
+                QFAIL("written on a full disk");
+            }
+        } catch (const BankError& e) {
+            QVERIFY2(e.diskFull(), qPrintable(e.detail()));
+            shown = e.message();
+        }
+        QCOMPARE(shown, QStringLiteral("磁盘空间不足，无法写入 %1。\n请清理磁盘，腾出空间后重试。")
+                            .arg(unwritten));
+        QCOMPARE(TestSupport::bankRows(bankFile), rows);
+        QCOMPARE(QDir(disk).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+        QCOMPARE(QDir(disk + QStringLiteral("/Data")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("med.mdb")});
+    }
+
     // A crashed writer's journal beside the bank is resolved before the swap: it is never
     // played into the restored bank, and what it undoes stays undone in the kept bank.
     void restoreResolvesTheOldBanksJournal() {
@@ -382,7 +596,8 @@ private slots:
     // bank, its kept copy and anything else stay.
     void staleTemporariesGo() {
         const QStringList stale = {"med.mdb.0123abcd.tmp", "med.mdb.0123abcd.tmp-journal",
-                                   "med.mdb.bak.99.tmp"};
+                                   "med.mdb.bak.99.tmp",
+                                   "med.mdb.mingtu-0123456789abcdef0123456789abcdef.tmp"};
         const QStringList kept = {"med.mdb.bak", "notes.tmp", "med.mdb.tmp", "mingtu.lock"};
         for (const QString& name : stale + kept)
             writeFile(m_dir->filePath(QStringLiteral("Data/") + name), "x");
@@ -394,9 +609,62 @@ private slots:
         QCOMPARE(left, expected);
     }
 
+    // The temporaries of earlier backups go from the chosen folder at the next backup to it;
+    // the candidate's own files stay, whatever their names.
+    void nextBackupClearsTheChosenFolder() {
+        const QString folder = m_dir->filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList stale = {
+            "明途题苑医药软件数据备份2026-1-1.mingtu-0123456789abcdef0123456789abcdef.tmp",
+            "other name.mingtu-fedcba9876543210fedcba9876543210.tmp"};
+        const QStringList kept = {"notes.tmp", "photo.mingtu-1234.tmp",
+                                  "mingtu-0123456789abcdef0123456789abcdef.tmp",
+                                  "a.mingtu-0123456789abcdef0123456789abcdef.tmp.txt"};
+        for (const QString& name : stale + kept)
+            writeFile(folder + QLatin1Char('/') + name, "x");
+        const QString target = folder + QStringLiteral("/明途题苑医药软件数据备份2026-1-2");
+        QString error;
+        QVERIFY2(BankFiles::backup(*m_bank, target, &error), qPrintable(error));
+        QStringList left = QDir(folder).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = kept + QStringList{QFileInfo(target).fileName()};
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Data"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("med.mdb")});
+    }
+
+    // A backup killed on its way leaves its temporary in the chosen folder; the next start
+    // removes it, as named beside the bank, and nothing else a note there might name.
+    void killedBackupsTemporaryGoesAtNextStart_data() {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the backup's temporary")
+            << "chosen/备份.mingtu-0123456789abcdef0123456789abcdef.tmp" << true;
+        QTest::newRow("a file of the candidate") << "chosen/备份" << false;
+        QTest::newRow("a folder") << "chosen/x.mingtu-0123456789abcdef0123456789abcdef.tmp"
+                                  << false;
+    }
+    void killedBackupsTemporaryGoesAtNextStart() {
+        QFETCH(QString, named);
+        QFETCH(bool, removed);
+        const QString path = m_dir->filePath(named);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (QTest::currentDataTag() == QLatin1String("a folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            writeFile(path, "x");
+        const QString note = bankPath() + QStringLiteral(".unfinished-backup");
+        writeFile(note, path.toUtf8());
+        BankFiles::removeStaleTemporaries(bankPath());
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        QVERIFY(!QFileInfo::exists(note));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Bank> m_bank;
+    QString m_mounted;  // a small file system mounted for the test, unmounted after it
 };
 
 QTEST_GUILESS_MAIN(TestBankFiles)

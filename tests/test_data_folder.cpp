@@ -175,6 +175,48 @@ private slots:
         QCOMPARE(readAll(m_dir->filePath(fileInTheWay)), QByteArray("not a folder"));
     }
 
+    // Without HOME there is no folder of the candidate's own: a read-only program folder is
+    // then refused with a message naming it, and nothing is made at the file system's root.
+    // With a writable program folder, or a data home set, the program runs as ever.
+    void withoutHome_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("dataHome");
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("read-only program folder") << true << false << false;
+        QTest::newRow("writable program folder") << false << false << true;
+        QTest::newRow("read-only program folder, data home set") << true << true << true;
+    }
+    void withoutHome() {
+        QFETCH(bool, readOnly);
+        QFETCH(bool, dataHome);
+        QFETCH(bool, prepared);
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        if (!dataHome)
+            qunsetenv("XDG_DATA_HOME");
+        if (readOnly)
+            makeReadOnly(program());
+        const QMap<QString, QByteArray> shipped = snapshot(program());
+        const bool rootFolderBefore = QFileInfo::exists(QStringLiteral("/.local/share/mingtu"));
+
+        QString message;
+        const bool done = DataFolder::prepare(&message);
+        if (!home.isNull())
+            qputenv("HOME", home);
+        QCOMPARE(done, prepared);
+        if (!prepared) {
+            QCOMPARE(message,
+                     QStringLiteral("程序文件夹是只读的：\n%1\n而环境变量 HOME 没有设置，找不到您"
+                                    "自己的数据文件夹，答题记录无法保存。\n请设置 HOME 后重新启动"
+                                    "本软件。")
+                         .arg(program()));
+            QCOMPARE(snapshot(program()), shipped);
+        } else {
+            QCOMPARE(DataFolder::root(), dataHome ? user() : program());
+        }
+        QCOMPARE(QFileInfo::exists(QStringLiteral("/.local/share/mingtu")), rootFolderBefore);
+    }
+
     // A shipped bank under another letter case is still the one copied.
     void shippedBankInAnotherCase() {
         QVERIFY(QDir(program()).rename(QStringLiteral("Data"), QStringLiteral("data")));

@@ -87,10 +87,14 @@ private slots:
         QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        // The designed words, then why on a line of its own.
         m_prompts->planFileName(m_dir->filePath(QStringLiteral("blocker/backup")));
         m_backup->choose();
         m_backup->confirm();
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("备份失败，请重试！"));
+        QCOMPARE(m_prompts->texts().last(),
+                 QStringLiteral("备份失败，请重试！\n无法打开 %1。\n"
+                                "请检查这个文件和它所在的文件夹是否存在、能否读写。")
+                     .arg(m_dir->filePath(QStringLiteral("blocker/backup"))));
 
         const QString target =
             m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份2026-12-12"));
@@ -154,9 +158,11 @@ private slots:
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("请选择恢复路径！"));
 
         // Typed by hand, never accepted through "...": not restored.
+        const QString typedByHand = QStringLiteral(
+            "恢复失败，请重试!\n请点“...”选择您备份的文件，不要直接改动“数据备份文件”一栏。");
         m_restore->pathBox()->setText(good);
         m_restore->confirm();
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("恢复失败，请重试!"));
+        QCOMPARE(m_prompts->texts().last(), typedByHand);
         QCOMPARE(digest(bankPath()), original);
 
         // A file without the backup name is refused; the box keeps its text.
@@ -172,8 +178,26 @@ private slots:
         m_restore->choose();
         m_restore->pathBox()->setText(good + QStringLiteral("x"));
         m_restore->confirm();
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("恢复失败，请重试!"));
+        QCOMPARE(m_prompts->texts().last(), typedByHand);
         QCOMPARE(digest(bankPath()), original);
+
+        // A file that is no backup: the designed words, then why, naming the file.
+        const QString zipped = m_dir->filePath(QStringLiteral("明途题苑医药软件数据备份.zip"));
+        QFile zip(zipped);
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write(QByteArray("PK\x03\x04\x14\0\0\0", 8) + "compressed backup");
+        zip.close();
+        m_prompts->planFileName(zipped);
+        m_restore->choose();
+        m_restore->confirm();
+        QCOMPARE(m_prompts->texts().last(),
+                 QStringLiteral("恢复失败，请重试!\n所选文件是压缩文件，不是题库备份：%1\n"
+                                "请先解压缩，再选择其中的备份文件。")
+                     .arg(zipped));
+        QCOMPARE(digest(bankPath()), original);
+
+        m_prompts->planFileName(good);
+        m_restore->choose();
 
         m_restore->pathBox()->setText(good);
         const int built = m_window->pagesBuilt();

@@ -38,8 +38,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (m_prompts)
             m_prompts->error(e.message());
     } catch (const std::exception& e) {
+        // Not the bank's: the library's own (English) words go to the log only.
+        qWarning("unhandled error: %s", e.what());
         if (m_prompts)
-            m_prompts->error(QString::fromLocal8Bit(e.what()));
+            m_prompts->error(QStringLiteral(
+                "程序出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。"));
     }
     return false;
 }

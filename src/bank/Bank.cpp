@@ -9,11 +9,32 @@
 #include <QSqlError>
 
 namespace {
-QString describe(const QSqlError& error) {
+sqlite3* handleOf(const QSqlDriver* driver) {
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+// SQLite's result code of a failure Qt SQL reported. Qt passes it on for a statement, not for
+// a commit; there the connection still holds it.
+int resultCode(const QSqlError& error, sqlite3* db) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok && code != SQLITE_OK)
+        return code;
+    return db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+}
+
+// The error to throw for a failure Qt SQL reported on a connection: the candidate reads what
+// it means for the bank file, the log what SQLite said.
+BankError failure(const QSqlError& error, const QSqlDriver* driver) {
+    sqlite3* db = handleOf(driver);
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    return text;
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return BankError(resultCode(error, db), text, file ? QString::fromUtf8(file) : QString());
 }
 }  // namespace
 
@@ -55,7 +76,8 @@ void Bank::openQuestionBank(const QString& filePath) {
         try {
             BankSchema::addRecord(*this);
         } catch (const BankError& e) {
-            m_openError = QStringLiteral("无法在题库文件 %1 中建立学习记录：%2").arg(filePath, e.message());
+            m_openError =
+                QStringLiteral("无法在题库文件 %1 中建立学习记录：%2").arg(filePath, e.message());
             close();
             throw BankError(m_openError);
         }
@@ -126,7 +148,7 @@ void Bank::openFile(const QString& filePath, Access access) {
             throw BankError(
                 QStringLiteral("题库文件 %1 正被另一个程序使用，请关闭那个程序后重新启动本软件。")
                     .arg(filePath));
-        throw BankError(QStringLiteral("%1 不是题库文件（%2）").arg(filePath, describe(reason)));
+        throw BankError(resultCode(reason, nullptr), reason.databaseText(), filePath);
     }
     if (access == Access::ReadWrite) {
         // The bank stays one file, so that a copy of the file is a copy of the bank.
@@ -156,10 +178,10 @@ void Bank::connectTo(const QString& filePath, const QString& options) {
         db.setDatabaseName(filePath);
         db.setConnectOptions(options);
         if (!db.open()) {
-            const QString message = describe(db.lastError());
+            const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw BankError(message);
+            throw BankError(resultCode(error, nullptr), error.databaseText(), filePath);
         }
     }
     m_path = filePath;
@@ -167,10 +189,7 @@ void Bank::connectTo(const QString& filePath, const QString& options) {
 }
 
 sqlite3* Bank::handle() const {
-    const QVariant handle = database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
+    return handleOf(database().driver());
 }
 
 bool Bank::inTransaction() const {
@@ -203,7 +222,7 @@ QSqlQuery Bank::prepare(const QString& sql) const {
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw BankError(describe(query.lastError()));
+        throw failure(query.lastError(), query.driver());
     return query;
 }
 
@@ -218,7 +237,7 @@ void Bank::run(QSqlQuery& query, const QVariantList& values) {
             query.bindValue(i, value);
     }
     if (!query.exec())
-        throw BankError(describe(query.lastError()));
+        throw failure(query.lastError(), query.driver());
 }
 
 QSqlQuery Bank::exec(const QString& sql, const QVariantList& values) const {
@@ -226,11 +245,11 @@ QSqlQuery Bank::exec(const QString& sql, const QVariantList& values) const {
     query.setForwardOnly(true);
     if (values.isEmpty()) {
         if (!query.exec(sql))
-            throw BankError(describe(query.lastError()));
+            throw failure(query.lastError(), query.driver());
         return query;
     }
     if (!query.prepare(sql))
-        throw BankError(describe(query.lastError()));
+        throw failure(query.lastError(), query.driver());
     run(query, values);
     return query;
 }
@@ -247,12 +266,12 @@ QString Bank::text(const QSqlQuery& query, int column) {
 
 void Bank::begin() {
     if (!database().transaction())
-        throw BankError(describe(database().lastError()));
+        throw failure(database().lastError(), database().driver());
 }
 
 void Bank::commit() {
     if (!database().commit())
-        throw BankError(describe(database().lastError()));
+        throw failure(database().lastError(), database().driver());
 }
 
 void Bank::rollback() {

@@ -11,7 +11,8 @@ struct sqlite3;
 // user interface; every window reaches the bank through it.
 //
 // Qt SQL reports failures by return value; this class turns them into BankError so that
-// a command either runs to its end or stops with SQLite's own message.
+// a command either runs to its end or stops with a message that names the bank file and what
+// went wrong (SQLite's own words go to the log).
 //
 // A bank file may come from elsewhere (a restored backup, a copy shared by others), so every
 // connection treats its schema as untrusted: SQLite's defensive mode is on, schema functions

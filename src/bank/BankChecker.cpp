@@ -19,7 +19,8 @@ void duplicateIds(const Bank& bank, const QString& table, QStringList& problems)
 }
 
 // Keys are looked up by number ("parentid=12"); a key column without integer affinity holds
-// "12" as text, which never equals 12, and its rows silently vanish from the pages.
+// "12" as text, which never equals 12, and its rows silently vanish from the pages. An integer
+// column keeps what it cannot turn into a number ("abc", "1.5") as it is, with the same effect.
 void keyTypes(const Bank& bank, QStringList& problems) {
     static const QList<std::pair<const char*, QStringList>> keys = {
         {"tree", {"id", "parentid", "code"}},      {"qtype", {"id"}},
@@ -27,16 +28,44 @@ void keyTypes(const Bank& bank, QStringList& problems) {
         {"opinion", {"id", "questionid"}},
     };
     for (const auto& [table, columns] : keys) {
-        QSqlQuery info =
-            bank.exec(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(table)));
+        const QString name = QLatin1String(table);
+        QSqlQuery info = bank.exec(QStringLiteral("pragma table_info(%1)").arg(name));
         while (info.next()) {
             const QString column = info.value(1).toString();
-            if (columns.contains(column, Qt::CaseInsensitive) &&
-                !info.value(2).toString().contains(QLatin1String("INT"), Qt::CaseInsensitive))
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                continue;
+            if (!info.value(2).toString().contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
                 problems << QStringLiteral("%1.%2: declared \"%3\", needs INTEGER")
-                                .arg(QLatin1String(table), column, info.value(2).toString());
+                                .arg(name, column, info.value(2).toString());
+                continue;
+            }
+            QSqlQuery other =
+                bank.exec(QStringLiteral("select count(*), min(\"%2\") from %1"
+                                         " where typeof(\"%2\") not in ('integer', 'null')")
+                              .arg(name, column));
+            if (other.next() && other.value(0).toInt() > 0)
+                problems << QStringLiteral(
+                                "%1.%2: %3 row(s) hold a value that is no whole"
+                                " number, such as \"%4\"")
+                                .arg(name, column, Bank::text(other, 0), Bank::text(other, 1));
         }
     }
+}
+
+// The study record's version: a later change of the record runs on the banks below its own
+// version, so a number beyond the program's would make it skip.
+void recordVersion(const Bank& bank, QStringList& problems) {
+    const int version = bank.integer(QStringLiteral("pragma user_version"));
+    if (version < 0 || version > BankSchema::kRecordVersion)
+        problems << QStringLiteral("user_version %1 is outside 0-%2")
+                        .arg(version)
+                        .arg(BankSchema::kRecordVersion);
+}
+
+void add(QList<BankChecker::Problem>& problems, BankChecker::Fault fault,
+         const QStringList& texts) {
+    for (const QString& text : texts)
+        problems.append({fault, text});
 }
 
 QString letters(int count) {
@@ -48,13 +77,35 @@ QString letters(int count) {
 }  // namespace
 
 QStringList BankChecker::check(const Bank& bank) {
-    QStringList problems = BankSchema::missing(bank);
-    if (!problems.isEmpty())
-        return problems;  // the row checks below need every table
+    QStringList texts;
+    for (const Problem& problem : problems(bank))
+        texts << problem.text;
+    return texts;
+}
 
+QList<BankChecker::Problem> BankChecker::problems(const Bank& bank) {
+    QList<Problem> found;
+    QSqlQuery integrity = bank.exec(QStringLiteral("pragma integrity_check"));
+    QStringList damage;
+    while (integrity.next())
+        damage << Bank::text(integrity, 0);
+    if (damage != QStringList{QStringLiteral("ok")}) {
+        add(found, Fault::Damaged, damage);
+        return found;  // nothing else of a damaged file can be trusted
+    }
+    add(found, Fault::Missing, BankSchema::missing(bank));
+    if (!found.isEmpty())
+        return found;  // the row checks below need every table
+    add(found, Fault::Foreign, BankSchema::strangers(bank));
+    QStringList version;
+    recordVersion(bank, version);
+    add(found, Fault::Version, version);
+    QStringList keys;
+    keyTypes(bank, keys);
+    add(found, Fault::KeyType, keys);
+    QStringList problems;
     for (const char* table : {"tree", "qtype", "readtext", "question", "opinion"})
         duplicateIds(bank, QString::fromLatin1(table), problems);
-    keyTypes(bank, problems);
 
     // Type codes decide the page layout; anything outside 1-9 renders no stem.
     QHash<int, int> typeCodes;
@@ -150,5 +201,6 @@ QStringList BankChecker::check(const Bank& bank) {
             }
         }
     }
-    return problems;
+    add(found, Fault::Content, problems);
+    return found;
 }

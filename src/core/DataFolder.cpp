@@ -58,6 +58,11 @@ QString DataFolder::path(const QString& relative) {
 }
 
 QString DataFolder::userFolder() {
+    // Without a home the standard place would be below the file system's root
+    // (/.local/share/mingtu), which is no candidate's own: there is no such folder then.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (qEnvironmentVariableIsEmpty("HOME") && !QDir::isAbsolutePath(dataHome))
+        return {};
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
@@ -73,12 +78,20 @@ bool DataFolder::prepare(QString* message) {
     if (isWritable(program))
         return true;
     const QString folder = userFolder();
+    if (folder.isEmpty()) {
+        if (message)
+            *message = QStringLiteral(
+                           "程序文件夹是只读的：\n%1\n而环境变量 HOME 没有设置，找不到您自己的数据"
+                           "文件夹，答题记录无法保存。\n请设置 HOME 后重新启动本软件。")
+                           .arg(QDir::toNativeSeparators(program));
+        return false;
+    }
     const QString data = ProgramFolder::resolve(folder, QStringLiteral("Data"));
-    if (folder.isEmpty() || !QDir().mkpath(data) || !writableFolder(data)) {
+    if (!QDir().mkpath(data) || !writableFolder(data)) {
         if (message)
             *message =
                 QStringLiteral("无法创建数据文件夹：\n%1\n请检查这个文件夹的权限后重新启动本软件。")
-                    .arg(QDir::toNativeSeparators(folder.isEmpty() ? data : folder));
+                    .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const QString bank = ProgramFolder::resolve(folder, kBank);

@@ -21,7 +21,8 @@ public:
     // Resolves a written file's name below root(), the same way ProgramFolder does.
     static QString path(const QString& relative);
 
-    // The candidate's own data folder, used when the program folder is not writable.
+    // The candidate's own data folder, used when the program folder is not writable; empty
+    // when the candidate has no home folder (HOME unset) and no data home of their own.
     static QString userFolder();
 
     // Whether the program may keep its written files in `folder`: the folder and its Data
@@ -32,7 +33,7 @@ public:
 
     // Makes the candidate's data folder ready at start: creates it when needed, and copies the
     // shipped bank there the first time. A bank already there is never replaced. False when
-    // the folder or the first copy cannot be made, with a message for the candidate that
-    // names the folder.
+    // the folder or the first copy cannot be made, or there is no such folder (no HOME), with
+    // a message for the candidate that names the folder.
     static bool prepare(QString* message);
 };

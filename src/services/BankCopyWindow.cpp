@@ -98,10 +98,11 @@ void BankCopyWindow::confirm() {
                                 : QStringLiteral("请选择恢复路径！"));
         return;
     }
+    // A refusal keeps the designed words and tells why on a line of its own.
     QString error;
     if (backup) {
         if (!BankFiles::backup(m_bank, m_accepted, &error)) {
-            m_prompts.notice(QStringLiteral("备份失败，请重试！"));
+            m_prompts.notice(QStringLiteral("备份失败，请重试！\n") + error);
             return;
         }
         m_prompts.notice(QStringLiteral("备份成功！"));
@@ -109,9 +110,10 @@ void BankCopyWindow::confirm() {
         return;
     }
     // Only the file accepted through "..." is restored, and only while the box still names it.
-    if (m_accepted.isEmpty() || m_path->text() != m_accepted ||
-        !BankFiles::restore(m_bank, m_accepted, &error)) {
-        m_prompts.notice(QStringLiteral("恢复失败，请重试!"));
+    if (m_accepted.isEmpty() || m_path->text() != m_accepted)
+        error = QStringLiteral("请点“...”选择您备份的文件，不要直接改动“数据备份文件”一栏。");
+    if (!error.isEmpty() || !BankFiles::restore(m_bank, m_accepted, &error)) {
+        m_prompts.notice(QStringLiteral("恢复失败，请重试!\n") + error);
         return;
     }
     m_prompts.notice(QStringLiteral("成功恢复数据！"));

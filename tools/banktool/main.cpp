@@ -37,9 +37,10 @@ int usage() {
     return 2;
 }
 
+// The same check decides whether a restore takes a file in; like a restore, it only reads.
 int check(const QString& path) {
     Bank bank(QStringLiteral("check"));
-    bank.open(path);
+    bank.openReadOnly(path);
     const QStringList problems = BankChecker::check(bank);
     for (const QString& problem : problems)
         err() << path << ": " << problem << '\n';
