@@ -25,7 +25,7 @@ private:
 
 QLabel* Backdrop::picture(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
-    label->setPixmap(PictureCache::get(name));
+    label->setPixmap(PictureCache::get(name, parent->devicePixelRatioF()));
     label->setScaledContents(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->lower();
