@@ -22,6 +22,7 @@ class TestPictures : public QObject {
 private:
     QTemporaryDir m_dir;
     QImage m_stripes;
+    QImage m_band;
 
     static QImage solid(QSize size, QColor colour) {
         QImage image(size, QImage::Format_RGB32);
@@ -45,6 +46,13 @@ private slots:
         QVERIFY(m_stripes.save(root.filePath(QStringLiteral("tp/STRIPE-1@2x.png"))));
         m_stripes.setDevicePixelRatio(2);
         QVERIFY(solid({10, 6}, Qt::red).save(root.filePath(QStringLiteral("tp/plain-1.png"))));
+        // A band whose every device column has a shade of its own.
+        m_band = QImage(40, 12, QImage::Format_RGB32);
+        for (int x = 0; x < m_band.width(); ++x)
+            for (int y = 0; y < m_band.height(); ++y)
+                m_band.setPixelColor(x, y, QColor(6 * x, 255 - 6 * x, 0));
+        QVERIFY(solid({20, 6}, Qt::red).save(root.filePath(QStringLiteral("tp/band.png"))));
+        QVERIFY(m_band.save(root.filePath(QStringLiteral("tp/band@2x.png"))));
         ProgramFolder::setRoot(m_dir.path());
     }
 
@@ -129,6 +137,22 @@ private slots:
             QCOMPARE(grabbed.toImage().convertToFormat(QImage::Format_RGB32), m_stripes);
         }
         QCOMPARE(PictureCache::takeNewlyMissing(), QStringList());
+    }
+
+    // A band kept at its scale in a narrower place shows its right end, as the banner beside
+    // the toolbar does.
+    void bandShowsItsRightEnd() {
+        QWidget holder;
+        QLabel* band = Backdrop::picture(&holder, QStringLiteral("/tp/band.png"));
+        band->setScaledContents(false);
+        band->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Backdrop::fillParent(band);
+        holder.resize(6, 6);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QImage rightEnd = m_band.copy(m_band.width() - 12, 0, 12, 12);
+        rightEnd.setDevicePixelRatio(2);
+        QCOMPARE(holder.grab().toImage().convertToFormat(QImage::Format_RGB32), rightEnd);
     }
 };
 
