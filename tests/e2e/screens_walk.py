@@ -8,7 +8,7 @@ import os
 import traceback
 import unittest
 
-from desktop import MAIN_TITLE, DesktopTest, centre, extents
+from desktop import MAIN_TITLE, SCALE, DesktopTest, centre, extents
 
 RESULT = "测试结果"
 WRONG_LIST = "错题题库"
@@ -23,8 +23,9 @@ STATISTICS = "学习统计"
 
 class ScreensWalk(DesktopTest):
     def shot(self, name):
-        size = os.environ.get("E2E_SCREEN_SIZE", "")
-        path = self.desktop.screenshot(f"{size}-{name}" if size else name)
+        # The desktop's name: its size, and its scale when the program is shown enlarged.
+        desktop = os.environ.get("E2E_SCREEN_NAME") or os.environ.get("E2E_SCREEN_SIZE", "")
+        path = self.desktop.screenshot(f"{desktop}-{name}" if desktop else name)
         print(f"\n  {name}: {path}", flush=True)
 
     def settle(self, title):
@@ -61,7 +62,9 @@ class ScreensWalk(DesktopTest):
                          f'the browser view of "{window_title}"')
         vx, vy, _, _ = extents(view)
         left, top, width, height = box
-        self.desktop.click(int(vx + left + width / 2), int(vy + top + height / 2))
+        # The page measures in the program's pixels.
+        self.desktop.click(int(vx + (left + width / 2) * SCALE),
+                           int(vy + (top + height / 2) * SCALE))
 
     def step(self, name, action):
         try:
