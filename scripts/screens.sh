@@ -4,7 +4,8 @@
 # twice (QT_SCALE_FACTOR, as a desktop set to 150% or 200% has it). The program runs on a
 # virtual desktop of each size with openbox as the window manager and is walked through the
 # practice page, the result window, the statistics window, the wrong-question list, the
-# feedback window, the parameters window and the exam room's log-in and confirmation screens.
+# feedback window, the parameters window, the exam room's log-in and confirmation screens and
+# the exam room itself.
 #
 #   scripts/screens.sh [OUTPUT_FOLDER]     (default: build/screens)
 #
