@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the program into build/package/ (after scripts/setup.sh has
-# built the program once), and checks its menu entry and software-centre description.
+# built the program once), and checks its menu entry, its software-centre description and the
+# package itself (lintian: no error, no warning).
 #
 #   scripts/package.sh            then, as administrator:  apt install ./build/package/mingtu_*.deb
 set -euo pipefail
@@ -17,4 +18,6 @@ rm -f build/package/mingtu_*.deb
 (cd build && cpack -G DEB)
 deb=$(ls build/package/mingtu_*.deb)
 echo "package: $deb"
-dpkg-deb --info "$deb" | grep -E 'Package|Version|Installed-Size|Depends'
+dpkg-deb --info "$deb" | grep -E 'Package|Version|Installed-Size|Depends|Recommends'
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+echo "lintian: no errors, no warnings"

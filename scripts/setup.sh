@@ -10,7 +10,7 @@ packages=(
     libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc
     qt6-translations-l10n fonts-noto-cjk fonts-arphic-ukai
     libbenchmark-dev sqlite3 libsqlite3-dev fp-utils strace
-    xvfb xauth imagemagick desktop-file-utils appstream
+    xvfb xauth imagemagick desktop-file-utils appstream lintian
     openbox xdotool x11-utils dbus dbus-x11 at-spi2-core
     python3 python3-pyatspi python3-gi python3-websocket python3-xlib
 )

@@ -19,7 +19,7 @@ PictureButton::PictureButton(const QString& objectName, const QString& caption,
     setFocusPolicy(Qt::NoFocus);
     m_current = m_pictures.normal;
     // The normal picture belongs to the window's design: read it now, not at first paint.
-    PictureCache::get(m_current);
+    PictureCache::get(m_current, devicePixelRatioF());
 }
 
 namespace {
@@ -38,7 +38,7 @@ void PictureButton::showPicture(const QString& name) {
     if (m_current == name)
         return;
     // A picture that cannot be read leaves the previous one on the button.
-    if (PictureCache::get(name).isNull()) {
+    if (PictureCache::get(name, devicePixelRatioF()).isNull()) {
         emit pictureMissing();
         return;
     }
@@ -48,8 +48,12 @@ void PictureButton::showPicture(const QString& name) {
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap picture = PictureCache::get(m_current);
+    const QPixmap picture = PictureCache::get(m_current, devicePixelRatioF());
     if (!picture.isNull()) {
+        // Made for this screen's density, the picture meets the device pixels one to one
+        // unless the density leaves the button a fraction of a pixel over; that last bit is
+        // smoothed rather than a row of pixels dropped.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), picture);
         return;
     }

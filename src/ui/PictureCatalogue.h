@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QString>
+
 // The picture buttons of the program: for each its design name, the caption its picture
 // shows (also its accessible name), the files of its three states in the folder tp and its
 // size. The windows load the files by these names and the picture generator draws them from
 // the same rows, so that a name, a caption or a size is written once.
 namespace PictureCatalogue {
+
+// Every picture of the folder tp is also drawn at twice the density, for screens with more
+// than one device pixel to the program's pixel: "kstk-1@2x.jpg" beside "kstk-1.jpg", as Qt
+// names such pictures.
+inline QString doubleDensityName(const QString& file) {
+    const qsizetype dot = file.lastIndexOf(u'.');
+    const qsizetype slash = file.lastIndexOf(u'/');
+    const QString stem = dot > slash ? file.left(dot) : file;
+    return stem + QStringLiteral("@2x") + (dot > slash ? file.mid(dot) : QString());
+}
 
 struct Button {
     const char* objectName;

@@ -289,9 +289,21 @@ def _showing(acc):
         return False
 
 
+# The program's scale on a dense desktop (QT_SCALE_FACTOR): the accessibility bus gives places
+# and sizes in the program's pixels, the X server and xdotool in the screen's. Rounding leaves
+# them a pixel apart at a fractional scale.
+SCALE = float(os.environ.get("QT_SCALE_FACTOR") or 1)
+SCALE_SLACK = 0 if SCALE == 1 else 1
+
+
 def extents(acc):
+    """An object's rectangle in the screen's pixels."""
     e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (e.x, e.y, e.width, e.height)
+    return tuple(round(v * SCALE) for v in (e.x, e.y, e.width, e.height))
+
+
+def same_place(a, b):
+    return b is not None and all(abs(p - q) <= SCALE_SLACK for p, q in zip(a, b))
 
 
 def centre(acc):
@@ -628,7 +640,7 @@ class DesktopTest(unittest.TestCase):
             holder = self.a11y.window_holding(MAIN_TITLE, pyatspi.ROLE_PUSH_BUTTON, "人机对话")
             place = extents(holder) if holder is not None else None
             found = [w for w in self.desktop.stacking() if w.title == MAIN_TITLE and
-                     (w.x, w.y, w.width, w.height) == place]
+                     same_place((w.x, w.y, w.width, w.height), place)]
             seen.append((found[0].id, place) if len(found) == 1 else None)
             return (len(seen) >= 4 and seen[-1] is not None and len(set(seen[-4:])) == 1
                     and seen[-1][0])

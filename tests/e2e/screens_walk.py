@@ -8,7 +8,7 @@ import os
 import traceback
 import unittest
 
-from desktop import MAIN_TITLE, DesktopTest, centre, extents
+from desktop import MAIN_TITLE, SCALE, DesktopTest, centre, extents
 
 RESULT = "测试结果"
 WRONG_LIST = "错题题库"
@@ -18,13 +18,16 @@ LOGIN = "考生登录"
 CONFIRM = "考生信息确认"
 ROOM = "人机对话"
 KEEP_WRONG = "您是否把这次的错题放到错题题库中？"
+PAPER_NOTICE = "试卷描述"
+OPENING_NOTICE = "提示"
 STATISTICS = "学习统计"
 
 
 class ScreensWalk(DesktopTest):
     def shot(self, name):
-        size = os.environ.get("E2E_SCREEN_SIZE", "")
-        path = self.desktop.screenshot(f"{size}-{name}" if size else name)
+        # The desktop's name: its size, and its scale when the program is shown enlarged.
+        desktop = os.environ.get("E2E_SCREEN_NAME") or os.environ.get("E2E_SCREEN_SIZE", "")
+        path = self.desktop.screenshot(f"{desktop}-{name}" if desktop else name)
         print(f"\n  {name}: {path}", flush=True)
 
     def settle(self, title):
@@ -45,14 +48,18 @@ class ScreensWalk(DesktopTest):
                   f'the message "{text}" closed')
 
     def click_page_element(self, window_title, selector):
-        found = self.wait(lambda: self.program.pages.find(
-            f"document.querySelector({selector!r}) != null"), 60,
-            f"a page with an element {selector}")
-        page = found[0]
-        box = self.program.pages.evaluate(
-            page, "(() => { const e = document.querySelector(%r); e.scrollIntoView("
-            "{block: 'center'}); const r = e.getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height] })()" % selector)
+        def scrolled_to():
+            # A page may be built anew between finding the element and scrolling to it (the
+            # chapter page after a window closes): then both are tried again.
+            found = self.program.pages.find(f"document.querySelector({selector!r}) != null")
+            if not found:
+                return None
+            return found[0], self.program.pages.evaluate(
+                found[0], "(() => { const e = document.querySelector(%r); e.scrollIntoView("
+                "{block: 'center'}); const r = e.getBoundingClientRect();"
+                " return [r.left, r.top, r.width, r.height] })()" % selector)
+
+        page, box = self.wait(scrolled_to, 60, f"a page with an element {selector}")
         self.wait(lambda: self.program.pages.evaluate(
             page, "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height] })()" % selector) == box, 5,
@@ -61,7 +68,9 @@ class ScreensWalk(DesktopTest):
                          f'the browser view of "{window_title}"')
         vx, vy, _, _ = extents(view)
         left, top, width, height = box
-        self.desktop.click(int(vx + left + width / 2), int(vy + top + height / 2))
+        # The page measures in the program's pixels.
+        self.desktop.click(int(vx + (left + width / 2) * SCALE),
+                           int(vy + (top + height / 2) * SCALE))
 
     def step(self, name, action):
         try:
@@ -129,12 +138,27 @@ class ScreensWalk(DesktopTest):
             self.settle(CONFIRM)
             self.shot("confirmation-screen")
 
+        def exam_room():
+            self.click_button(CONFIRM, "开始考试")
+            for notice in (PAPER_NOTICE, OPENING_NOTICE):
+                self.wait_window(notice, 90)
+                self.desktop.key("Return")
+                self.wait_gone(notice, 15)
+            self.wait_window(ROOM, 30)
+            self.settle(ROOM)
+            # The room shows one question at a time; the chapter page behind it, dozens.
+            self.wait(lambda: self.program.pages.find(
+                "(n => n > 0 && n <= 12)(document.querySelectorAll('input[type=radio]').length)"),
+                60, "the exam room's page with its first question")
+            self.shot("exam-room")
+
         self.step("practice page", practice_page)
         self.step("result window", result_window)
         self.step("statistics window", statistics_window)
         self.step("wrong-question list", wrong_question_list)
         self.step("feedback window", feedback_window)
         self.step("entry screens", entry_screens)
+        self.step("exam room", exam_room)
         self.report_problems()
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The Debian package installed for real: built by scripts/package.sh, installed with apt, and
-started twice on an Xvfb screen by a new unprivileged user, the way a candidate meets it. The
-candidate's bank must be made in their own data folder from the shipped one, keep a favourite
-set through the program, be reused by the second start, and stay when the package goes.
+"""The Debian package installed for real: built by scripts/package.sh, checked by lintian (no
+error, no warning), installed with apt, and started twice on an Xvfb screen by a new
+unprivileged user, the way a candidate meets it. The candidate's bank must be made in their own
+data folder from the shipped one, keep a favourite set through the program, be reused by the
+second start, and stay when the package goes.
 
 Needs the administrator (it installs a package and makes a user); anyone else skips it.
 """
@@ -22,7 +23,7 @@ from desktop import Pages  # noqa: E402  the desktop tests' reader of the progra
 
 SKIP = 77
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-INSTALLED = "/opt/mingtu"
+INSTALLED = "/usr/lib/mingtu"
 # The main window comes up centred, so the screen's middle lies on its question page.
 SCREEN = (1366, 768)
 
@@ -117,6 +118,20 @@ FIRST_FAVOURITE_LINK = r"""(() => {
 })()"""
 
 
+def check_package(deb):
+    """Debian's own checker finds no error and no warning, and the package names the input
+    methods a candidate needs to type Chinese."""
+    checked = subprocess.run(["lintian", "--fail-on", "error,warning", "--tag-display-limit", "0",
+                              deb], capture_output=True, text=True)
+    log(checked.stdout)
+    complaints = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    assert checked.returncode == 0 and not complaints, (
+        f"lintian on {deb} (exit {checked.returncode}):\n{checked.stdout}{checked.stderr}")
+    recommends = subprocess.run(["dpkg-deb", "--field", deb, "Recommends"], check=True,
+                                capture_output=True, text=True).stdout
+    assert "fcitx5-frontend-qt6 | ibus" in recommends, recommends
+
+
 class Session:
     """One start of the installed program as the candidate, on the test's X screen."""
 
@@ -168,8 +183,9 @@ def main():
     if os.geteuid() != 0:
         log("skipped: installing a package and making a user needs the administrator")
         return SKIP
-    if not all(shutil.which(tool) for tool in ("apt-get", "Xvfb", "xdotool", "setpriv")):
-        log("skipped: apt-get, Xvfb, xdotool and setpriv are needed")
+    needed = ("apt-get", "lintian", "Xvfb", "xdotool", "setpriv")
+    if not all(shutil.which(tool) for tool in needed):
+        log("skipped: apt-get, lintian, Xvfb, xdotool and setpriv are needed")
         return SKIP
     if subprocess.run(["dpkg-query", "-W", "mingtu"], capture_output=True).returncode == 0:
         log("skipped: a package mingtu is installed already and is left alone")
@@ -187,6 +203,7 @@ def main():
                       if f.startswith("mingtu_") and f.endswith(".deb"))
         assert len(debs) == 1, debs
         deb = os.path.join(REPO, "build/package", debs[0])
+        check_package(deb)
         env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
         run("apt-get", "install", "-y", "-q", "--no-install-recommends", deb, env=env)
         installed = True

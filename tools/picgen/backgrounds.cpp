@@ -13,8 +13,8 @@ namespace {
 
 const QString productName = QStringLiteral("明途题苑");
 
-QImage opaque(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+QImage opaque(QSize size, qreal scale) {
+    QImage image = Theme::canvas(size, scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -77,15 +77,15 @@ void drawShadowedText(QPainter& p, const QPointF& baseline, const QString& text,
 
 }  // namespace
 
-QImage titleBand(QSize size) {
-    QImage image = opaque(size);
+QImage titleBand(QSize size, qreal scale) {
+    QImage image = opaque(size, scale);
     QPainter p(&image);
     Theme::paintTitleBand(p, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }
 
-QImage banner(QSize size) {
-    QImage image = opaque(size);
+QImage banner(QSize size, qreal scale) {
+    QImage image = opaque(size, scale);
     QPainter p(&image);
     prepare(p);
     const QRectF all(QPointF(0, 0), QSizeF(size));
@@ -125,8 +125,8 @@ QImage banner(QSize size) {
     return image;
 }
 
-QImage logo(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage logo(QSize size, qreal scale) {
+    QImage image = Theme::canvas(size, scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     prepare(p);
@@ -162,14 +162,14 @@ QImage appIcon(QSize size) {
     return image;
 }
 
-QImage captionBand(QSize size) {
-    QImage image = opaque(size);
+QImage captionBand(QSize size, qreal scale) {
+    QImage image = opaque(size, scale);
     QPainter p(&image);
     QLinearGradient g(0, 0, size.width(), 0);
     g.setColorAt(0.0, QColor(196, 224, 246));
     g.setColorAt(0.6, QColor(232, 243, 251));
     g.setColorAt(1.0, QColor(255, 255, 255));
-    p.fillRect(image.rect(), g);
+    p.fillRect(QRect(QPoint(0, 0), size), g);
     p.setPen(QColor(255, 255, 255));
     p.drawLine(0, 0, size.width() - 1, 0);
     QLinearGradient edge(0, 0, size.width(), 0);
@@ -180,8 +180,8 @@ QImage captionBand(QSize size) {
     return image;
 }
 
-QImage pageBar(QSize size) {
-    QImage image = opaque(size);
+QImage pageBar(QSize size, qreal scale) {
+    QImage image = opaque(size, scale);
     QPainter p(&image);
     Theme::paintPageBar(p, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;

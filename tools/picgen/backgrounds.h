@@ -3,11 +3,12 @@
 #include <QImage>
 #include <QSize>
 
-// Window bands the program stretches behind its controls, the product logo, and the
-// program's icon for the desktop's menus.
-QImage titleBand(QSize size);
-QImage banner(QSize size);
-QImage logo(QSize size);
+// Window bands the program stretches behind its controls and the product logo, `size` program
+// pixels drawn at `scale` device pixels each; and the program's icon for the desktop's menus,
+// which the desktop asks for in device pixels.
+QImage titleBand(QSize size, qreal scale);
+QImage banner(QSize size, qreal scale);
+QImage logo(QSize size, qreal scale);
+QImage captionBand(QSize size, qreal scale);
+QImage pageBar(QSize size, qreal scale);
 QImage appIcon(QSize size);
-QImage captionBand(QSize size);
-QImage pageBar(QSize size);

@@ -7,8 +7,8 @@
 
 namespace {
 
-QImage blank(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
+QImage blank(QSize size, qreal scale) {
+    QImage image = Theme::canvas(size, scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -149,8 +149,9 @@ int stateIndex(ButtonState state) {
 
 }  // namespace
 
-QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
-    QImage image = blank(size);
+QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState state,
+                  qreal scale) {
+    QImage image = blank(size, scale);
     QPainter p(&image);
     prepare(p);
     const QRectF all(QPointF(0, 0), QSizeF(size));
@@ -171,8 +172,8 @@ QImage toolButton(QSize size, const QString& caption, IconKind icon, ButtonState
     return image;
 }
 
-QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state) {
-    QImage image = blank(size);
+QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state, qreal scale) {
+    QImage image = blank(size, scale);
     QPainter p(&image);
     prepare(p);
     const QRectF all(QPointF(0, 0), QSizeF(size));
@@ -189,8 +190,9 @@ QImage titleButton(QSize size, TitleSymbol symbol, ButtonState state) {
     return image;
 }
 
-QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
-    QImage image = blank(size);
+QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState state,
+                  qreal scale) {
+    QImage image = blank(size, scale);
     QPainter p(&image);
     prepare(p);
     // The page bar is 31 high and the button sits centred in it.
@@ -212,8 +214,9 @@ QImage pageButton(QSize size, const QString& caption, IconKind icon, ButtonState
     return image;
 }
 
-QImage examButton(QSize size, const QString& caption, ExamTone tone, ButtonState state) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage examButton(QSize size, const QString& caption, ExamTone tone, ButtonState state,
+                  qreal scale) {
+    QImage image = Theme::canvas(size, scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     prepare(p);
@@ -240,8 +243,9 @@ QImage examButton(QSize size, const QString& caption, ExamTone tone, ButtonState
     return image;
 }
 
-QImage examBarButton(QSize size, const QString& caption, IconKind icon, ButtonState state) {
-    QImage image = blank(size);
+QImage examBarButton(QSize size, const QString& caption, IconKind icon, ButtonState state,
+                     qreal scale) {
+    QImage image = blank(size, scale);
     image.fill(Theme::examSky);
     QPainter p(&image);
     prepare(p);

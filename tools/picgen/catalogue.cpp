@@ -75,15 +75,14 @@ QSize sizeOf(const Button& row) {
     return {row.width, row.height};
 }
 
-// Single pictures: backgrounds, logo, exam-room panels and the question
-// bank's figures.
-struct SingleRow {
+// The interface's single pictures: backgrounds, logo and the exam room's panels.
+struct InterfaceRow {
     const char* path;
     QSize size;
-    QImage (*draw)(QSize);
+    QImage (*draw)(QSize, qreal);
 };
 
-const SingleRow singleRows[] = {
+const InterfaceRow interfaceRows[] = {
     {"tp/titleband.jpg", {1001, 25}, titleBand},
     {"tp/banner.jpg", {1280, 64}, banner},
     {"tp/logo.png", {206, 56}, logo},
@@ -95,7 +94,17 @@ const SingleRow singleRows[] = {
     {"tp/sjwz.png", {210, 195}, dataCheckPanel},
     {"tp/kssm.png", {210, 290}, instructionsPanel},
     {"tp/kszl.png", {465, 505}, candidatePanel},
-    // The program's icon in the desktop's icon theme, at the sizes menus and docks ask for.
+};
+
+// Pictures drawn at one size only: the question bank's figures, and the program's icon in
+// the desktop's icon theme at the sizes menus and docks ask for.
+struct SingleRow {
+    const char* path;
+    QSize size;
+    QImage (*draw)(QSize);
+};
+
+const SingleRow singleRows[] = {
     {"icons/hicolor/16x16/apps/mingtu.png", {16, 16}, appIcon},
     {"icons/hicolor/24x24/apps/mingtu.png", {24, 24}, appIcon},
     {"icons/hicolor/32x32/apps/mingtu.png", {32, 32}, appIcon},
@@ -113,45 +122,55 @@ const SingleRow singleRows[] = {
 
 QList<PictureJob> pictureJobs() {
     QList<PictureJob> jobs;
-    // One job per state file of a button; a button without a pressed file has two.
-    const auto addStates = [&jobs](const Button& row, auto draw) {
+    // Every interface picture twice: at the program's own pixels and, under the name Qt gives
+    // such pictures, at twice the density for screens that scale the program up.
+    const auto addInterface = [&jobs](const QString& path, std::function<QImage(qreal)> draw) {
+        jobs.append({path, [draw] { return draw(1); }});
+        jobs.append({PictureCatalogue::doubleDensityName(path), [draw] { return draw(2); }});
+    };
+    // One picture per state file of a button; a button without a pressed file has two.
+    const auto addStates = [&addInterface](const Button& row, auto draw) {
         for (int i = 0; i < 3; ++i)
             if (row.files[i])
-                jobs.append({QStringLiteral("tp/") + QLatin1String(row.files[i]),
-                             [draw, i] { return draw(states[i]); }});
+                addInterface(QStringLiteral("tp/") + QLatin1String(row.files[i]),
+                             [draw, i](qreal scale) { return draw(states[i], scale); });
     };
     for (const Button& row : PictureCatalogue::kCommandBar) {
         const IconKind icon = lookup(commandIcons, row.objectName);
-        addStates(row, [row, icon](ButtonState state) {
-            return toolButton(sizeOf(row), QString::fromUtf16(row.caption), icon, state);
+        addStates(row, [row, icon](ButtonState state, qreal scale) {
+            return toolButton(sizeOf(row), QString::fromUtf16(row.caption), icon, state, scale);
         });
     }
     for (const Button& row : PictureCatalogue::kTitleBar) {
         const TitleSymbol symbol = lookup(titleSymbols, row.objectName);
-        addStates(row, [row, symbol](ButtonState state) {
-            return titleButton(sizeOf(row), symbol, state);
+        addStates(row, [row, symbol](ButtonState state, qreal scale) {
+            return titleButton(sizeOf(row), symbol, state, scale);
         });
     }
     for (const Button& row : PictureCatalogue::kPageBar) {
         const IconKind icon = lookup(pageIcons, row.objectName);
-        addStates(row, [row, icon](ButtonState state) {
-            return pageButton(sizeOf(row), QString::fromUtf16(row.caption), icon, state);
+        addStates(row, [row, icon](ButtonState state, qreal scale) {
+            return pageButton(sizeOf(row), QString::fromUtf16(row.caption), icon, state, scale);
         });
     }
     // The result window's close button is drawn as the page toolbar's buttons are.
     const Button& close = PictureCatalogue::kResultClose;
-    addStates(close, [close](ButtonState state) {
+    addStates(close, [close](ButtonState state, qreal scale) {
         return pageButton(sizeOf(close), QString::fromUtf16(close.caption), IconKind::CloseWindow,
-                          state);
+                          state, scale);
     });
     for (const auto& [row, tone] : entryButtons)
-        addStates(*row, [row, tone](ButtonState state) {
-            return examButton(sizeOf(*row), QString::fromUtf16(row->caption), tone, state);
+        addStates(*row, [row, tone](ButtonState state, qreal scale) {
+            return examButton(sizeOf(*row), QString::fromUtf16(row->caption), tone, state, scale);
         });
     for (const auto& [row, icon] : examBarButtons)
-        addStates(*row, [row, icon](ButtonState state) {
-            return examBarButton(sizeOf(*row), QString::fromUtf16(row->caption), icon, state);
+        addStates(*row, [row, icon](ButtonState state, qreal scale) {
+            return examBarButton(sizeOf(*row), QString::fromUtf16(row->caption), icon, state,
+                                 scale);
         });
+    for (const InterfaceRow& row : interfaceRows)
+        addInterface(QLatin1String(row.path),
+                     [row](qreal scale) { return row.draw(row.size, scale); });
     for (const SingleRow& row : singleRows)
         jobs.append({QLatin1String(row.path), [row] { return row.draw(row.size); }});
     return jobs;

@@ -63,8 +63,8 @@ int dithered(qreal value, int x, int y) {
     return std::clamp(int(std::floor(value + threshold)), 0, 255);
 }
 
-QImage transparent(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage transparent(QSize size, qreal scale) {
+    QImage image = Theme::canvas(size, scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -186,14 +186,16 @@ void drawPortrait(QPainter& p, const QRectF& frame) {
 
 }  // namespace
 
-QImage examBackdrop(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    const qreal scale = backdropDesignHeight / size.height();
-    const qreal centre = size.width() / 2.0;
-    for (int y = 0; y < size.height(); ++y) {
-        const Rgb row = backdropRow((y + 0.5) * scale);
+QImage examBackdrop(QSize size, qreal scale) {
+    // Computed pixel by pixel at the device's density: the dither pattern stays one device
+    // pixel fine at every scale.
+    QImage image = Theme::canvas(size, scale, QImage::Format_RGB32);
+    const qreal rowScale = backdropDesignHeight / image.height();
+    const qreal centre = image.width() / 2.0;
+    for (int y = 0; y < image.height(); ++y) {
+        const Rgb row = backdropRow((y + 0.5) * rowScale);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             // A broad, faint brightening towards the middle of the screen.
             const qreal d = (x + 0.5 - centre) / centre;
             const qreal glow = 0.07 * (1 - d * d);
@@ -205,8 +207,8 @@ QImage examBackdrop(QSize size) {
     return image;
 }
 
-QImage ticketPanel(QSize size) {
-    QImage image = transparent(size);
+QImage ticketPanel(QSize size, qreal scale) {
+    QImage image = transparent(size, scale);
     QPainter p(&image);
     prepare(p);
     paintPanel(p, size, {});
@@ -231,8 +233,8 @@ QImage ticketPanel(QSize size) {
     return image;
 }
 
-QImage seatPanel(QSize size) {
-    QImage image = transparent(size);
+QImage seatPanel(QSize size, qreal scale) {
+    QImage image = transparent(size, scale);
     QPainter p(&image);
     prepare(p);
     const QRectF body = paintPanel(p, size, {QStringLiteral("座位号")});
@@ -244,8 +246,8 @@ QImage seatPanel(QSize size) {
     return image;
 }
 
-QImage dataCheckPanel(QSize size) {
-    QImage image = transparent(size);
+QImage dataCheckPanel(QSize size, qreal scale) {
+    QImage image = transparent(size, scale);
     QPainter p(&image);
     prepare(p);
     const QRectF body = paintPanel(p, size, {QStringLiteral("数据完整")});
@@ -261,7 +263,7 @@ QImage dataCheckPanel(QSize size) {
     return image;
 }
 
-QImage instructionsPanel(QSize size) {
+QImage instructionsPanel(QSize size, qreal scale) {
     const QString points[] = {
         QStringLiteral("所有按键均可用鼠标操作。"),
         QStringLiteral("“上一题”“下一题”按钮用于切换试题。"),
@@ -270,7 +272,7 @@ QImage instructionsPanel(QSize size) {
         // Broken by hand so that no quoted button name is split across lines.
         QStringLiteral("答题卡中“已答”“未答”\n“当前”按钮显示答题状态。"),
     };
-    QImage image = transparent(size);
+    QImage image = transparent(size, scale);
     QPainter p(&image);
     prepare(p);
     const QRectF body = paintPanel(p, size, {QStringLiteral("考试说明")});
@@ -297,8 +299,8 @@ QImage instructionsPanel(QSize size) {
     return image;
 }
 
-QImage candidatePanel(QSize size) {
-    QImage image = transparent(size);
+QImage candidatePanel(QSize size, qreal scale) {
+    QImage image = transparent(size, scale);
     QPainter p(&image);
     prepare(p);
     // The strip stays short: the program's first detail line starts just below it.

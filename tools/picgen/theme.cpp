@@ -22,6 +22,12 @@ void rule(QPainter& p, const QRectF& band, qreal y, const QColor& colour) {
 
 }  // namespace
 
+QImage canvas(QSize size, qreal scale, QImage::Format format) {
+    QImage image((QSizeF(size) * scale).toSize(), format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
 QFont font(int pixelSize, bool bold) {
     QFont f;
     f.setFamilies({preferredFamily, QStringLiteral("Source Han Sans SC"),

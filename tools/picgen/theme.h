@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 
 class QPainter;
@@ -25,6 +26,11 @@ inline const QColor examBlue{30, 92, 168};
 inline const QColor examSky{166, 202, 240};
 inline const QColor examInk{24, 44, 78};
 inline const QColor examGreen{30, 150, 82};
+
+// A blank picture `size` program pixels large, holding `scale` device pixels per program
+// pixel: a painter on it draws in program pixels at any scale, so one drawing serves every
+// screen density. The caller fills it.
+QImage canvas(QSize size, qreal scale, QImage::Format format);
 
 // Preferred CJK family first; the rest are fallbacks tried in order.
 QFont font(int pixelSize, bool bold = true);
