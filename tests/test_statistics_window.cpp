@@ -50,7 +50,7 @@ private:
     QString js(const QString& script) {
         return window().page()->runScript(script).toString();
     }
-    // A page test of the chapter on display with question 1 right and question 2 wrong;
+    // A page test of the chapter on display with question 1 right and question 2 left blank;
     // the result window closes once filled, after `inResult` ran on it.
     void submit(const std::function<void(ResultWindow*)>& inResult = {}) {
         js(QStringLiteral("document.getElementById('1').click()"));
@@ -105,6 +105,8 @@ private slots:
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("—"));
         QCOMPARE(statistics->chapterTable()->model()->rowCount(), 2);
         QCOMPARE(statistics->chapterTable()->model()->index(1, 5).data().toString(),
+                 QStringLiteral("0"));
+        QCOMPARE(statistics->chapterTable()->model()->index(1, 6).data().toString(),
                  QStringLiteral("—"));
     }
 
@@ -116,8 +118,9 @@ private slots:
             result->statisticsButton()->click();
             overResult = result->findChild<StatisticsWindow*>();
             QVERIFY(overResult && overResult->isVisible());
+            // The blank question is seen, not practised.
             QCOMPARE(overResult->overviewText(QStringLiteral("overviewTried")),
-                     QStringLiteral("2（67%）"));
+                     QStringLiteral("1（33%）"));
             QVERIFY(qobject_cast<QChartView*>(overResult->chartPage(0)));
             overResult->close();
         });
@@ -125,7 +128,8 @@ private slots:
 
         window().openStatistics();
         StatisticsWindow* statistics = window().statisticsWindow();
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("50%"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")),
+                 QStringLiteral("100%"));
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewDays")), QStringLiteral("1 天"));
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewWrongBook")),
                  QStringLiteral("1 题"));
@@ -136,10 +140,14 @@ private slots:
 
         // Sorted by accuracy, highest first: the untried chapter goes last.
         QTableView* table = statistics->chapterTable();
-        table->sortByColumn(5, Qt::DescendingOrder);
+        QCOMPARE(table->model()->headerData(5, Qt::Horizontal).toString(),
+                 QStringLiteral("未作答"));
+        table->sortByColumn(6, Qt::DescendingOrder);
         QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("呼吸"));
-        QCOMPARE(table->model()->index(0, 5).data().toString(), QStringLiteral("50%"));
-        table->sortByColumn(5, Qt::AscendingOrder);
+        QCOMPARE(table->model()->index(0, 4).data().toString(), QStringLiteral("1"));
+        QCOMPARE(table->model()->index(0, 5).data().toString(), QStringLiteral("1"));
+        QCOMPARE(table->model()->index(0, 6).data().toString(), QStringLiteral("100%"));
+        table->sortByColumn(6, Qt::AscendingOrder);
         QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("循环"));
 
         // A double click on 循环 from the favourites view: the exercise set, that chapter.
@@ -171,7 +179,7 @@ private slots:
         QTRY_VERIFY(window().pageReady());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(statistics, &activate);
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("2（67%）"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("1（33%）"));
 
         // Nothing changed since: the table is not read again (the marked cell stays).
         statistics->chapterTable()->model()->setData(
@@ -195,7 +203,7 @@ private slots:
         const QByteArray csv = written.readAll();
         written.close();
         QCOMPARE(csv, StudyStatistics::chaptersCsv(statistics->chapterRows()));
-        QVERIFY(csv.contains("基础,第一单元,呼吸,2,2,50%,"));
+        QVERIFY(csv.contains("基础,第一单元,呼吸,2,1,1,100%,"));
 
         QVERIFY(written.open(QIODevice::WriteOnly));
         written.write("old");

@@ -26,9 +26,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 const QString StatisticsWindow::kNoPageTests =
     QStringLiteral("还没有测试记录，做完一页试题后点“提交试卷”即可记录。");
@@ -112,6 +112,7 @@ QStandardItem* numberItem(int value, const QString& text = QString()) {
     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return cell;
 }
+
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(Bank& bank, Prompts& prompts, QWidget* owner)
@@ -183,6 +184,9 @@ QWidget* StatisticsWindow::buildChapterPage() {
     m_model = new QStandardItemModel(0, StudyStatistics::chapterColumns().size(), page);
     m_model->setHorizontalHeaderLabels(StudyStatistics::chapterColumns());
     m_model->setSortRole(kSortRole);
+    m_model->horizontalHeaderItem(4)->setToolTip(QStringLiteral("至少答过一次的试题"));
+    m_model->horizontalHeaderItem(5)->setToolTip(
+        QStringLiteral("提交试卷或交卷时没有作答、也从未答过的试题，不计入已练习和正确率"));
 
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("chapterTable"));
@@ -199,7 +203,7 @@ QWidget* StatisticsWindow::buildChapterPage() {
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
-    const int widths[] = {150, 170, 250, 70, 70, 70, 150};
+    const int widths[] = {150, 170, 250, 70, 70, 70, 70, 150};
     for (int i = 0; i < int(std::size(widths)); ++i)
         m_table->setColumnWidth(i, widths[i]);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -233,7 +237,7 @@ QWidget* StatisticsWindow::buildChartPage(int index, const QString& emptyText) {
     empty->setWordWrap(true);
     m_charts[index] = new QChartView(stack);
     m_charts[index]->setRenderHint(QPainter::Antialiasing);
-    m_charts[index]->setChart(newChart());
+    setChart(index, newChart());
     stack->addWidget(empty);
     stack->addWidget(m_charts[index]);
     m_chartStacks[index] = stack;
@@ -243,6 +247,13 @@ QWidget* StatisticsWindow::buildChartPage(int index, const QString& emptyText) {
 void StatisticsWindow::setChapterOpener(std::function<void(int)> opener) {
     m_opener = std::move(opener);
     m_openHint->setVisible(bool(m_opener));
+}
+
+void StatisticsWindow::setChart(int index, QChart* chart) {
+    // The view lets go of its previous chart without deleting it.
+    QChart* previous = m_charts[index]->chart();
+    m_charts[index]->setChart(chart);
+    delete previous;
 }
 
 QWidget* StatisticsWindow::chartPage(int index) const {
@@ -323,7 +334,10 @@ void StatisticsWindow::fillOverview() {
     };
     for (int i = 0; i < m_overviewValues.size(); ++i)
         m_overviewValues[i]->setText(values[i]);
-    m_overviewValues[1]->setToolTip(QStringLiteral("至少答过一次的试题"));
+    m_overviewValues[1]->setToolTip(
+        o.unanswered > 0
+            ? QStringLiteral("至少答过一次的试题；另有 %1 题提交时未作答，不计入").arg(o.unanswered)
+            : QStringLiteral("至少答过一次的试题"));
     m_overviewValues[2]->setToolTip(
         QStringLiteral("全部 %1 次作答中答对 %2 次").arg(o.answers).arg(o.right));
 }
@@ -342,6 +356,7 @@ void StatisticsWindow::fillChapters() {
             item(row.chapter, row.chapter + treeOrder),
             numberItem(row.questions),
             numberItem(row.tried),
+            numberItem(row.unanswered),
             numberItem(percent, StudyStatistics::accuracyText(row.answers, row.right)),
             item(row.lastPractised.isEmpty() ? QStringLiteral("—") : row.lastPractised.left(16),
                  row.lastPractised),
@@ -373,9 +388,11 @@ void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days
         QPen pen(kTeal);
         pen.setWidth(2);
         series->setPen(pen);
+        // A day whose tests were handed in blank has no accuracy: no point.
         for (const StudyStatistics::Day& day : days)
-            series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
-                           qMax(0, StudyStatistics::accuracy(day.questions, day.right)));
+            if (day.answered > 0)
+                series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
+                               StudyStatistics::accuracy(day.answered, day.right));
         chart->addSeries(series);
         QDateTimeAxis* x = timeAxis(QDateTime(days.first().day, QTime(12, 0)),
                                     QDateTime(days.last().day, QTime(12, 0)),
@@ -394,17 +411,22 @@ void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days
             const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date();
             for (const StudyStatistics::Day& d : days)
                 if (d.day == day)
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1：答对 %2/%3 题（%4）")
-                                           .arg(d.day.toString(Qt::ISODate))
-                                           .arg(d.right)
-                                           .arg(d.questions)
-                                           .arg(StudyStatistics::accuracyText(d.questions,
-                                                                              d.right)));
+                    QToolTip::showText(QCursor::pos(), dayTip(d));
         });
     }
-    m_charts[0]->setChart(chart);
+    setChart(0, chart);
     m_chartStacks[0]->setCurrentIndex(days.isEmpty() ? 0 : 1);
+}
+
+QString StatisticsWindow::dayTip(const StudyStatistics::Day& day) {
+    QString tip = QStringLiteral("%1：作答 %2 题，答对 %3 题（%4）")
+                      .arg(day.day.toString(Qt::ISODate))
+                      .arg(day.answered)
+                      .arg(day.right)
+                      .arg(StudyStatistics::accuracyText(day.answered, day.right));
+    if (day.questions > day.answered)
+        tip += QStringLiteral("，未作答 %1 题").arg(day.questions - day.answered);
+    return tip;
 }
 
 void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) {
@@ -459,7 +481,7 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
                                            .arg(e.minutesUsed));
         });
     }
-    m_charts[1]->setChart(chart);
+    setChart(1, chart);
     m_chartStacks[1]->setCurrentIndex(exams.isEmpty() ? 0 : 1);
 }
 
@@ -505,7 +527,7 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
                                                                               row.right)));
                 });
     }
-    m_charts[2]->setChart(chart);
+    setChart(2, chart);
     m_chartStacks[2]->setCurrentIndex(types.isEmpty() ? 0 : 1);
 }
 

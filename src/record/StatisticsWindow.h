@@ -8,6 +8,7 @@
 
 class Bank;
 class Prompts;
+class QChart;
 class QChartView;
 class QLabel;
 class QPushButton;
@@ -47,6 +48,8 @@ public:
     QWidget* chartPage(int index) const;
     QChartView* chart(int index) const { return m_charts[index]; }
     QString overviewText(const QString& objectName) const;
+    // The tooltip of a day's point on the page-test chart.
+    static QString dayTip(const StudyStatistics::Day& day);
 
     static const QString kNoPageTests;
     static const QString kNoExams;
@@ -59,6 +62,7 @@ private:
     QWidget* buildOverview();
     QWidget* buildChapterPage();
     QWidget* buildChartPage(int index, const QString& emptyText);
+    void setChart(int index, QChart* chart);
     void fillOverview();
     void fillChapters();
     void fillPageTestChart(const QList<StudyStatistics::Day>& days);
