@@ -2,13 +2,16 @@
 #include "TestSupport.h"
 #include "pages/PracticeView.h"
 #include "pagetest/ResultWindow.h"
+#include "core/Clock.h"
 #include "record/StatisticsWindow.h"
+#include "record/StudyRecord.h"
 #include "record/StudyStatistics.h"
 #include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 
 #include <QChartView>
 #include <QFile>
+#include <QLineSeries>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -219,6 +223,50 @@ private slots:
         QVERIFY(statistics->exportChapters());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), csv);
+    }
+
+    // Two exams on one day are two points, in the order handed in, each telling its date and
+    // time.
+    void chartsOfTheRecord() {
+        Bank& bank = m_rig->bank;
+        // Question 3 (循环) becomes the one question of a multiple-choice type.
+        bank.exec(QStringLiteral("update readtext set qtypeid=(select id from qtype where title"
+                                 " like 'X型题%') where treeid=(select id from tree where"
+                                 " nodename='循环')"));
+        const auto exam = [&](const char* moment, int minutes,
+                              const QList<StudyRecord::Answer>& answers) {
+            Clock::set(QDateTime::fromString(QLatin1String(moment),
+                                             QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            int right = 0;
+            for (const StudyRecord::Answer& a : answers)
+                right += a.answered && a.right ? 1 : 0;
+            StudyRecord::addExam(bank, {{int(answers.size()), 0, 0, 0}, minutes,
+                                        {{"a1", int(answers.size()), right}}, answers});
+        };
+        // Recorded out of order: the chart goes by the time handed in.
+        exam("2026-12-05 15:30:00", 35, {{1, true}, {2, true}, {3, false, false}});
+        exam("2026-12-05 09:00:00", 40, {{1, true}, {2, false}, {3, false, false}});
+        exam("2026-12-07 10:00:00", 20, {{1, false}, {2, false}, {3, false}});
+        Clock::set({});
+        window().openStatistics();
+        StatisticsWindow* statistics = window().statisticsWindow();
+
+        QLineSeries* total = nullptr;
+        for (QAbstractSeries* series : statistics->chart(1)->chart()->series())
+            if (series->name() == QStringLiteral("总成绩"))
+                total = qobject_cast<QLineSeries*>(series);
+        QVERIFY(total);
+        QCOMPARE(total->points(), (QList<QPointF>{{1, 33}, {2, 67}, {3, 0}}));
+        QCOMPARE(statistics->examTip(0),
+                 QStringLiteral("第 1 次考试：2026-12-05 09:00:00 交卷，用时 40 分钟\n"
+                                "答对 1/3 题（33%），作答 2 题"));
+        QCOMPARE(statistics->examTip(1),
+                 QStringLiteral("第 2 次考试：2026-12-05 15:30:00 交卷，用时 35 分钟\n"
+                                "答对 2/3 题（67%），作答 2 题"));
+        QCOMPARE(statistics->examTip(3), QString());
+        statistics->tabs()->setCurrentIndex(2);
+        emit total->hovered(QPointF(2.1, 60), true);
+        QTRY_COMPARE(QToolTip::text(), statistics->examTip(1));
     }
 
 private:

@@ -429,9 +429,28 @@ QString StatisticsWindow::dayTip(const StudyStatistics::Day& day) {
     return tip;
 }
 
+QString StatisticsWindow::examTip(int index) const {
+    if (index < 0 || index >= m_exams.size())
+        return {};
+    const StudyStatistics::Exam& e = m_exams.at(index);
+    QString tip = QStringLiteral("第 %1 次考试：%2 交卷，用时 %3 分钟\n答对 %4/%5 题（%6）")
+                      .arg(index + 1)
+                      .arg(e.handedIn.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                      .arg(e.minutesUsed)
+                      .arg(e.totalRight())
+                      .arg(e.totalQuestions())
+                      .arg(StudyStatistics::accuracyText(e.totalQuestions(), e.totalRight()));
+    if (e.answered >= 0)
+        tip += QStringLiteral("，作答 %1 题").arg(e.answered);
+    return tip;
+}
+
 void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) {
+    m_exams = exams;
     QChart* chart = newChart();
     if (!exams.isEmpty()) {
+        // One point per exam, in the order handed in: two exams of one day, or of one minute,
+        // stay two points. The tooltip tells when each was.
         auto* total = new QLineSeries;
         total->setName(QStringLiteral("总成绩"));
         total->setPointsVisible(true);
@@ -439,10 +458,11 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
         pen.setWidth(3);
         total->setPen(pen);
         QLineSeries* sections[4] = {};
-        for (const StudyStatistics::Exam& exam : exams) {
-            const qreal x = exam.handedIn.toMSecsSinceEpoch();
-            total->append(x, qMax(0, StudyStatistics::accuracy(exam.totalQuestions(),
-                                                               exam.totalRight())));
+        for (int i = 0; i < exams.size(); ++i) {
+            const StudyStatistics::Exam& exam = exams.at(i);
+            const qreal x = i + 1;
+            total->append(
+                x, qMax(0, StudyStatistics::accuracy(exam.totalQuestions(), exam.totalRight())));
             for (int s = 0; s < 4; ++s) {
                 if (exam.questions[s] == 0)
                     continue;
@@ -454,9 +474,13 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
                 sections[s]->append(x, StudyStatistics::accuracy(exam.questions[s], exam.right[s]));
             }
         }
-        QDateTimeAxis* x = timeAxis(exams.first().handedIn, exams.last().handedIn,
-                                    QStringLiteral("MM-dd"));
-        x->setTitleText(QStringLiteral("交卷日期"));
+        auto* x = new QValueAxis;
+        x->setRange(0.5, exams.size() + 0.5);
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(1);
+        x->setTickInterval(qMax(1, (int(exams.size()) + 9) / 10));
+        x->setLabelFormat(QStringLiteral("%d"));
+        x->setTitleText(QStringLiteral("第几次考试（按交卷时间）"));
         QValueAxis* y = percentAxis(QStringLiteral("得分率"));
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
@@ -466,20 +490,13 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
             chart->addSeries(series);
             series->attachAxis(x);
             series->attachAxis(y);
+            connect(series, &QLineSeries::hovered, this, [this](const QPointF& point, bool state) {
+                const QString tip = examTip(qRound(point.x()) - 1);
+                if (state && !tip.isEmpty())
+                    QToolTip::showText(QCursor::pos(), tip);
+            });
         }
         chart->setTitle(QStringLiteral("模拟考试得分率（共 %1 次）").arg(exams.size()));
-        connect(total, &QLineSeries::hovered, this, [exams](const QPointF& point, bool state) {
-            if (!state)
-                return;
-            for (const StudyStatistics::Exam& e : exams)
-                if (qAbs(e.handedIn.toMSecsSinceEpoch() - point.x()) < 1000)
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1 交卷：答对 %2/%3 题，用时 %4 分钟")
-                                           .arg(e.handedIn.toString(QStringLiteral("yyyy-MM-dd hh:mm")))
-                                           .arg(e.totalRight())
-                                           .arg(e.totalQuestions())
-                                           .arg(e.minutesUsed));
-        });
     }
     setChart(1, chart);
     m_chartStacks[1]->setCurrentIndex(exams.isEmpty() ? 0 : 1);

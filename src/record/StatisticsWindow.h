@@ -48,8 +48,10 @@ public:
     QWidget* chartPage(int index) const;
     QChartView* chart(int index) const { return m_charts[index]; }
     QString overviewText(const QString& objectName) const;
-    // The tooltip of a day's point on the page-test chart.
+    // The tooltips of a day's point on the page-test chart and of the exam chart's points
+    // (exams numbered from 0 in the order handed in; empty for no such exam).
     static QString dayTip(const StudyStatistics::Day& day);
+    QString examTip(int index) const;
 
     static const QString kNoPageTests;
     static const QString kNoExams;
@@ -81,6 +83,7 @@ private:
 
     StudyStatistics::Overview m_overview;
     QList<StudyStatistics::ChapterRow> m_chapters;
+    QList<StudyStatistics::Exam> m_exams;
 
     QList<QLabel*> m_overviewValues;
     QTabWidget* m_tabs = nullptr;
