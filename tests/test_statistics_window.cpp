@@ -11,7 +11,10 @@
 
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QBarSet>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -226,7 +229,7 @@ private slots:
     }
 
     // Two exams on one day are two points, in the order handed in, each telling its date and
-    // time.
+    // time; a question type answered only wrong keeps a stub of a bar labelled "0%".
     void chartsOfTheRecord() {
         Bank& bank = m_rig->bank;
         // Question 3 (循环) becomes the one question of a multiple-choice type.
@@ -267,6 +270,38 @@ private slots:
         statistics->tabs()->setCurrentIndex(2);
         emit total->hovered(QPointF(2.1, 60), true);
         QTRY_COMPARE(QToolTip::text(), statistics->examTip(1));
+
+        // Types: A1 (questions 1, 2) 3 right of 6 answers; X (question 3) 0 of 1.
+        statistics->tabs()->setCurrentIndex(3);
+        QChart* chart = statistics->chart(2)->chart();
+        auto* bars = qobject_cast<QHorizontalBarSeries*>(chart->series().value(0));
+        QVERIFY(bars);
+        QBarSet* set = bars->barSets().value(0);
+        QVERIFY(set && set->count() == 2);
+        QHash<QString, QGraphicsSimpleTextItem*> labels;
+        for (QGraphicsItem* child : chart->childItems())
+            if (auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(child))
+                labels.insert(label->text(), label);
+        QCOMPARE(QSet<QString>(labels.keyBegin(), labels.keyEnd()),
+                 (QSet<QString>{"50%", "0%"}));
+        // Drawn bottom up: X, the later type, is bar 0. Its bar is a stub, its label just
+        // past it, inside the plot and level with it.
+        QVERIFY(set->at(0) > 0 && set->at(0) < 5);
+        QCOMPARE(set->at(1), 50);
+        QGraphicsSimpleTextItem* zero = labels.value(QStringLiteral("0%"));
+        const auto centre = [](QGraphicsSimpleTextItem* label) {
+            return label->mapToParent(label->boundingRect().center());
+        };
+        QTRY_VERIFY(chart->plotArea().contains(centre(zero)));
+        const QPointF stubEnd = chart->mapToPosition(QPointF(set->at(0), 0), bars);
+        QVERIFY(zero->pos().x() >= stubEnd.x());
+        QVERIFY(qAbs(centre(zero).y() - stubEnd.y()) < 2);
+        QVERIFY(zero->isVisible());
+        // The long bar carries its label inside its end.
+        QGraphicsSimpleTextItem* half = labels.value(QStringLiteral("50%"));
+        const QPointF halfEnd = chart->mapToPosition(QPointF(50, 1), bars);
+        QVERIFY(centre(half).x() < halfEnd.x());
+        QVERIFY(centre(half).x() > chart->mapToPosition(QPointF(25, 1), bars).x());
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -59,6 +60,9 @@ const char16_t* const kSectionNames[] = {u"单项选择题", u"多项选择题",
                                          u"配伍选择题"};
 
 const QColor kTeal(0x00, 0x68, 0x6f);
+const QColor kInk(0x33, 0x44, 0x48);
+// The length of a 0% bar: enough to see that the type was answered.
+constexpr qreal kBarStub = 1.0;
 
 QChart* newChart() {
     auto* chart = new QChart;
@@ -113,6 +117,20 @@ QStandardItem* numberItem(int value, const QString& text = QString()) {
     return cell;
 }
 
+// Puts each bar's label at its end: inside where the bar has room for it, else just past it,
+// so that a short bar, or the stub of a 0% bar, keeps its label.
+void placeBarLabels(QChart* chart, QAbstractSeries* series, const QList<qreal>& values,
+                    const QList<QGraphicsSimpleTextItem*>& labels) {
+    const qreal base = chart->mapToPosition(QPointF(0, 0), series).x();
+    for (int i = 0; i < labels.size(); ++i) {
+        const QPointF end = chart->mapToPosition(QPointF(values.at(i), i), series);
+        const QRectF box = labels.at(i)->boundingRect();
+        const bool inside = end.x() - base >= box.width() + 10;
+        labels.at(i)->setBrush(inside ? QColor(Qt::white) : kInk);
+        labels.at(i)->setPos(inside ? end.x() - box.width() - 5 : end.x() + 5,
+                             end.y() - box.height() / 2);
+    }
+}
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(Bank& bank, Prompts& prompts, QWidget* owner)
@@ -508,17 +526,22 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
         auto* set = new QBarSet(QStringLiteral("正确率"));
         set->setColor(kTeal);
         QStringList names;
-        // Drawn bottom up: the first type of the bank stands at the top.
+        QList<qreal> lengths;
+        QList<QGraphicsSimpleTextItem*> labels;
+        // Drawn bottom up: the first type of the bank stands at the top. A type answered but
+        // never right keeps a stub of a bar and its "0%": no bar would read as not practised.
         for (auto row = types.crbegin(); row != types.crend(); ++row) {
-            *set << qMax(0, StudyStatistics::accuracy(row->answers, row->right));
+            const int percent = qMax(0, StudyStatistics::accuracy(row->answers, row->right));
+            lengths << qMax(kBarStub, qreal(percent));
+            *set << lengths.last();
             names << shortType(row->type);
+            auto* label =
+                new QGraphicsSimpleTextItem(QString::number(percent) + QLatin1Char('%'), chart);
+            label->setZValue(10);
+            labels << label;
         }
         auto* series = new QHorizontalBarSeries;
         series->append(set);
-        series->setLabelsVisible(true);
-        series->setLabelsFormat(QStringLiteral("@value%"));
-        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-        set->setLabelColor(Qt::white);
         chart->addSeries(series);
         auto* y = new QBarCategoryAxis;
         y->append(names);
@@ -529,6 +552,9 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
         series->attachAxis(x);
         chart->legend()->hide();
         chart->setTitle(QStringLiteral("各题型的正确率（测试与考试的全部作答）"));
+        connect(chart, &QChart::plotAreaChanged, chart, [chart, series, lengths, labels] {
+            placeBarLabels(chart, series, lengths, labels);
+        });
         const QList<StudyStatistics::TypeRow> shown(types.crbegin(), types.crend());
         connect(series, &QHorizontalBarSeries::hovered, this,
                 [shown](bool state, int index, QBarSet*) {
