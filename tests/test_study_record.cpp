@@ -801,6 +801,42 @@ private slots:
         QVERIFY(tool.exitCode() != 0);
     }
 
+    // Fields as the CSV file holds them: what a spreadsheet would run as a formula starts
+    // with a quote; quoting for commas, quotes and line breaks comes after.
+    void csvFields_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "内科学" << "内科学";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("equals") << "=1+1" << "'=1+1";
+        QTest::newRow("plus") << "+86 10" << "'+86 10";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1:A9)" << "'@SUM(A1:A9)";
+        QTest::newRow("tab") << "\t=1" << "'\t=1";
+        QTest::newRow("carriage return, quoted for its line break") << "\r=1" << "\"'\r=1\"";
+        QTest::newRow("formula with quotes and commas")
+            << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("sign inside") << "A=B-C" << "A=B-C";
+        QTest::newRow("leading blank") << " =1" << " =1";
+        QTest::newRow("dash of the table") << "—" << "—";
+        QTest::newRow("comma") << "一,二" << "\"一,二\"";
+        QTest::newRow("quote") << "未练章 \"引号\"" << "\"未练章 \"\"引号\"\"\"";
+        QTest::newRow("line break") << "一\n二" << "\"一\n二\"";
+    }
+    void csvFields() {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(StudyStatistics::csvField(text), field);
+        // The same field in the chapter table's file, in its place and nowhere else.
+        StudyStatistics::ChapterRow row;
+        row.part = text;
+        row.chapter = QStringLiteral("章");
+        const QList<QStringList> records = readCsv(StudyStatistics::chaptersCsv({row}).mid(3));
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(1).value(0), readCsv((field + "\r\n").toUtf8()).value(0).value(0));
+        QCOMPARE(records.at(1).value(2), QStringLiteral("章"));
+    }
+
 private:
     QTemporaryDir m_dir;
 };

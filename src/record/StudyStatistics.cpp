@@ -11,7 +11,12 @@ constexpr auto kMoment = "yyyy-MM-dd hh:mm:ss";
 }  // namespace
 
 QString StudyStatistics::csvField(const QString& text) {
+    // A spreadsheet runs a field that begins with one of these as a formula (a leading tab or
+    // carriage return is skipped before it looks); the quote makes it text.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
     QString field = text;
+    if (!field.isEmpty() && formulaStarts.contains(field.front()))
+        field.prepend(QLatin1Char('\''));
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
         !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
         return field;

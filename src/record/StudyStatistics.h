@@ -74,7 +74,8 @@ public:
     static QString accuracyText(int answers, int right);
 
     // The chapter table as a CSV file a spreadsheet opens: UTF-8 with byte-order mark,
-    // CRLF line ends, fields quoted where they hold a comma, quote or line break.
+    // CRLF line ends, fields quoted where they hold a comma, quote or line break. A field
+    // that a spreadsheet would take for a formula is written as text.
     static QByteArray chaptersCsv(const QList<ChapterRow>& rows);
     // One field as the file holds it.
     static QString csvField(const QString& text);
