@@ -1,21 +1,21 @@
 #include "MainWindowRig.h"
 #include "TestSupport.h"
+#include "core/Clock.h"
 #include "pages/PracticeView.h"
 #include "pagetest/ResultWindow.h"
-#include "core/Clock.h"
 #include "record/StatisticsWindow.h"
 #include "record/StudyRecord.h"
 #include "record/StudyStatistics.h"
 #include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 
+#include <QBarSet>
 #include <QChartView>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
-#include <QLineSeries>
-#include <QBarSet>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -186,7 +186,8 @@ private slots:
         QTRY_VERIFY(window().pageReady());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(statistics, &activate);
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("1（33%）"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")),
+                 QStringLiteral("1（33%）"));
 
         // Nothing changed since: the table is not read again (the marked cell stays).
         statistics->chapterTable()->model()->setData(
@@ -233,9 +234,10 @@ private slots:
     void chartsOfTheRecord() {
         Bank& bank = m_rig->bank;
         // Question 3 (循环) becomes the one question of a multiple-choice type.
-        bank.exec(QStringLiteral("update readtext set qtypeid=(select id from qtype where title"
-                                 " like 'X型题%') where treeid=(select id from tree where"
-                                 " nodename='循环')"));
+        bank.exec(
+            QStringLiteral("update readtext set qtypeid=(select id from qtype where title"
+                           " like 'X型题%') where treeid=(select id from tree where"
+                           " nodename='循环')"));
         const auto exam = [&](const char* moment, int minutes,
                               const QList<StudyRecord::Answer>& answers) {
             Clock::set(QDateTime::fromString(QLatin1String(moment),
@@ -243,8 +245,10 @@ private slots:
             int right = 0;
             for (const StudyRecord::Answer& a : answers)
                 right += a.answered && a.right ? 1 : 0;
-            StudyRecord::addExam(bank, {{int(answers.size()), 0, 0, 0}, minutes,
-                                        {{"a1", int(answers.size()), right}}, answers});
+            StudyRecord::addExam(bank, {{int(answers.size()), 0, 0, 0},
+                                        minutes,
+                                        {{"a1", int(answers.size()), right}},
+                                        answers});
         };
         // Recorded out of order: the chart goes by the time handed in.
         exam("2026-12-05 15:30:00", 35, {{1, true}, {2, true}, {3, false, false}});
@@ -282,8 +286,7 @@ private slots:
         for (QGraphicsItem* child : chart->childItems())
             if (auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(child))
                 labels.insert(label->text(), label);
-        QCOMPARE(QSet<QString>(labels.keyBegin(), labels.keyEnd()),
-                 (QSet<QString>{"50%", "0%"}));
+        QCOMPARE(QSet<QString>(labels.keyBegin(), labels.keyEnd()), (QSet<QString>{"50%", "0%"}));
         // Drawn bottom up: X, the later type, is bar 0. Its bar is a stub, its label just
         // past it, inside the plot and level with it.
         QVERIFY(set->at(0) > 0 && set->at(0) < 5);

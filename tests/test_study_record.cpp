@@ -180,8 +180,11 @@ private:
     // The figures the window shows, as one line each.
     static QString overviewLine(const Bank& bank) {
         const StudyStatistics::Overview o = StudyStatistics::overview(bank);
-        return QStringLiteral("%1|%2|%3|%4").arg(o.tried).arg(o.answers).arg(o.right).arg(
-            o.unanswered);
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(o.tried)
+            .arg(o.answers)
+            .arg(o.right)
+            .arg(o.unanswered);
     }
     static QString chapterLine(const Bank& bank, const QString& chapter) {
         for (const StudyStatistics::ChapterRow& r : StudyStatistics::chapters(bank))
@@ -550,26 +553,39 @@ private slots:
         QTest::addColumn<QString>("days");
         QTest::newRow("one of four answered, right")
             << QStringList{"病例章 2026-12-01 09:00:00 6=A"} << "病例章"
-            << "1|1|1|3" << "4|1|3|100%|2026-12-01 09:00:00" << "2026-12-01 4/1/1";
+            << "1|1|1|3"
+            << "4|1|3|100%|2026-12-01 09:00:00"
+            << "2026-12-01 4/1/1";
         QTest::newRow("one of three answered, wrong")
             << QStringList{"单选章 2026-12-01 09:00:00 1=B"} << "单选章"
-            << "1|1|0|2" << "3|1|2|0%|2026-12-01 09:00:00" << "2026-12-01 3/1/0";
-        QTest::newRow("nothing answered")
-            << QStringList{"单选章 2026-12-01 09:00:00"} << "单选章"
-            << "0|0|0|3" << "3|0|3|—|" << "2026-12-01 3/0/0";
+            << "1|1|0|2"
+            << "3|1|2|0%|2026-12-01 09:00:00"
+            << "2026-12-01 3/1/0";
+        QTest::newRow("nothing answered") << QStringList{"单选章 2026-12-01 09:00:00"} << "单选章"
+                                          << "0|0|0|3"
+                                          << "3|0|3|—|"
+                                          << "2026-12-01 3/0/0";
         QTest::newRow("a drop-down chosen is answered, one left at its prompt is not")
             << QStringList{"病例章 2026-12-01 09:00:00 8=B 7=B"} << "病例章"
-            << "2|2|1|2" << "4|2|2|50%|2026-12-01 09:00:00" << "2026-12-01 4/2/1";
+            << "2|2|1|2"
+            << "4|2|2|50%|2026-12-01 09:00:00"
+            << "2026-12-01 4/2/1";
         QTest::newRow("a multiple choice half ticked is answered")
             << QStringList{"多选章 2026-12-01 09:00:00 4=A"} << "多选章"
-            << "1|1|0|1" << "2|1|1|0%|2026-12-01 09:00:00" << "2026-12-01 2/1/0";
+            << "1|1|0|1"
+            << "2|1|1|0%|2026-12-01 09:00:00"
+            << "2026-12-01 2/1/0";
         QTest::newRow("left blank, then answered")
             << QStringList{"单选章 2026-12-01 09:00:00", "单选章 2026-12-02 10:00:00 1=A 2=A"}
-            << "单选章" << "2|2|1|1" << "3|2|1|50%|2026-12-02 10:00:00"
+            << "单选章"
+            << "2|2|1|1"
+            << "3|2|1|50%|2026-12-02 10:00:00"
             << "2026-12-01 3/0/0, 2026-12-02 3/2/1";
         QTest::newRow("answered, then left blank: still practised, last practised kept")
             << QStringList{"单选章 2026-12-01 09:00:00 1=A", "单选章 2026-12-02 10:00:00"}
-            << "单选章" << "1|1|1|2" << "3|1|2|100%|2026-12-01 09:00:00"
+            << "单选章"
+            << "1|1|1|2"
+            << "3|1|2|100%|2026-12-01 09:00:00"
             << "2026-12-01 3/1/1, 2026-12-02 3/0/0";
     }
     void unansweredInPageTests() {
@@ -634,13 +650,12 @@ private slots:
         QSqlQuery key = bank.prepare(QStringLiteral("select answer from question where id=?"));
         for (int i = 0; i < entries.size(); ++i) {
             const ExamPaper::Entry& e = entries.at(i);
-            const QStringList ids = e.lx == QLatin1String("a4")
-                                        ? paper.answerElements(e)
-                                        : QStringList{e.tgid};
+            const QStringList ids =
+                e.lx == QLatin1String("a4") ? paper.answerElements(e) : QStringList{e.tgid};
             for (const QString& id : ids)
                 onPaper.insert(id.toInt());
-            if (answeredEntries == 0 || i * answeredEntries / entries.size() ==
-                                            (i + 1) * answeredEntries / entries.size())
+            if (answeredEntries == 0 ||
+                i * answeredEntries / entries.size() == (i + 1) * answeredEntries / entries.size())
                 continue;
             PageInputs inputs;
             if (e.lx == QLatin1String("a4")) {
@@ -688,10 +703,8 @@ private slots:
         Clock::set(at("2026-12-06 20:15:00"));
         paper.handIn(50);
         const int tried = answered.size();
-        QCOMPARE(overviewLine(bank), QStringLiteral("%1|%1|%2|%3")
-                                         .arg(tried)
-                                         .arg(right)
-                                         .arg(onPaper.size() - tried));
+        QCOMPARE(overviewLine(bank),
+                 QStringLiteral("%1|%1|%2|%3").arg(tried).arg(right).arg(onPaper.size() - tried));
         int chapterTried = 0;
         int chapterUnanswered = 0;
         for (const StudyStatistics::ChapterRow& row : StudyStatistics::chapters(bank)) {
@@ -720,16 +733,19 @@ private slots:
         QTest::addColumn<QString>("overview");  // tried|answers|right|unanswered
         QTest::addColumn<QString>("days");
         QTest::addColumn<int>("examAnswered");
-        QTest::newRow("version 0, no record") << 0 << "" << "0|0|0|0" << "" << -2;
+        QTest::newRow("version 0, no record") << 0 << ""
+                                              << "0|0|0|0"
+                                              << "" << -2;
         QTest::newRow("version 1 with history")
             << 1
             << "1|2|1|2026-11-02 20:00:00|0|0 2|1|0|2026-11-01 09:00:00|0|0 "
                "3|1|0|2026-11-01 09:00:00|0|0"
-            << "3|4|1|0" << "2026-11-01 3/3/1" << -1;
+            << "3|4|1|0"
+            << "2026-11-01 3/3/1" << -1;
         QTest::newRow("version 2 with history")
-            << 2
-            << "1|2|1|2026-11-02 20:00:00|0|0 2|1|0|2026-11-01 09:00:00|0|0 3|0|0|||1"
-            << "2|3|1|1" << "2026-11-01 3/2/1" << 1;
+            << 2 << "1|2|1|2026-11-02 20:00:00|0|0 2|1|0|2026-11-01 09:00:00|0|0 3|0|0|||1"
+            << "2|3|1|1"
+            << "2026-11-01 3/2/1" << 1;
     }
     void olderBanks() {
         QFETCH(int, version);
@@ -806,22 +822,37 @@ private slots:
     void csvFields_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "内科学" << "内科学";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("equals") << "=1+1" << "'=1+1";
-        QTest::newRow("plus") << "+86 10" << "'+86 10";
-        QTest::newRow("minus") << "-2+3" << "'-2+3";
-        QTest::newRow("at") << "@SUM(A1:A9)" << "'@SUM(A1:A9)";
-        QTest::newRow("tab") << "\t=1" << "'\t=1";
-        QTest::newRow("carriage return, quoted for its line break") << "\r=1" << "\"'\r=1\"";
+        QTest::newRow("plain") << "内科学"
+                               << "内科学";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("equals") << "=1+1"
+                                << "'=1+1";
+        QTest::newRow("plus") << "+86 10"
+                              << "'+86 10";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1:A9)"
+                            << "'@SUM(A1:A9)";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1";
+        QTest::newRow("carriage return, quoted for its line break") << "\r=1"
+                                                                    << "\"'\r=1\"";
         QTest::newRow("formula with quotes and commas")
-            << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
-        QTest::newRow("sign inside") << "A=B-C" << "A=B-C";
-        QTest::newRow("leading blank") << " =1" << " =1";
-        QTest::newRow("dash of the table") << "—" << "—";
-        QTest::newRow("comma") << "一,二" << "\"一,二\"";
-        QTest::newRow("quote") << "未练章 \"引号\"" << "\"未练章 \"\"引号\"\"\"";
-        QTest::newRow("line break") << "一\n二" << "\"一\n二\"";
+            << "=HYPERLINK(\"http://x\",\"y\")"
+            << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("sign inside") << "A=B-C"
+                                     << "A=B-C";
+        QTest::newRow("leading blank") << " =1"
+                                       << " =1";
+        QTest::newRow("dash of the table") << "—"
+                                           << "—";
+        QTest::newRow("comma") << "一,二"
+                               << "\"一,二\"";
+        QTest::newRow("quote") << "未练章 \"引号\""
+                               << "\"未练章 \"\"引号\"\"\"";
+        QTest::newRow("line break") << "一\n二"
+                                    << "\"一\n二\"";
     }
     void csvFields() {
         QFETCH(QString, text);
