@@ -25,7 +25,7 @@ Bank* paged = nullptr;  // chapters of 300 questions
 
 // 2,000 page tests of 10 questions each, ten a day, walking through the first 20,000
 // questions; 100 exams of 120 questions among those, one every other day, answer 12,000 of
-// them a second time.
+// them a second time. About one question in ten is left blank, in tests and exams alike.
 void writeHistory(Bank& bank) {
     const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
     BankTransaction transaction(bank);
@@ -39,7 +39,7 @@ void writeHistory(Bank& bank) {
                          {first}));
         for (int q = first; q < first + 10; ++q) {
             const bool right = (q * 7 + t) % 10 < 7;
-            test.answers.append({q, right});
+            test.answers.append({q, right, (q * 7 + t) % 10 != 9});
             test.types.append({QStringLiteral("A1型题"), 1, right ? 1 : 0});
         }
         StudyRecord::addPageTest(bank, test);
@@ -49,7 +49,7 @@ void writeHistory(Bank& bank) {
         StudyRecord::Exam exam{{50, 30, 20, 20}, 60 + e % 30, {}, {}};
         exam.sections = {{"a1", 50, 35}, {"a2", 30, 18}, {"a3", 20, 14}, {"a4", 20, 12}};
         for (int q = 0; q < 120; ++q)
-            exam.answers.append({1 + (e * 120 + q) % 20000, q % 3 != 0});
+            exam.answers.append({1 + (e * 120 + q) % 20000, q % 3 != 0, q % 10 != 9});
         StudyRecord::addExam(bank, exam);
     }
     transaction.commit();
@@ -68,6 +68,7 @@ void openWindow(benchmark::State& state) {
     }
     state.counters["chapters"] = rows;
     state.counters["tried"] = StudyStatistics::overview(*large).tried;
+    state.counters["unanswered"] = StudyStatistics::overview(*large).unanswered;
 }
 BENCHMARK(openWindow)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +133,7 @@ void recordPageTest(benchmark::State& state) {
     for (int id : result.right)
         test.answers.append({id, true});
     for (int id : result.wrong)
-        test.answers.append({id, false});
+        test.answers.append({id, false, !result.unanswered.contains(id)});
     for (auto _ : state) {
         BankTransaction transaction(*paged);
         StudyRecord::addPageTest(*paged, test);

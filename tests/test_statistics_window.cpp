@@ -1,22 +1,29 @@
 #include "MainWindowRig.h"
 #include "PageWait.h"
 #include "TestSupport.h"
+#include "core/Clock.h"
 #include "pages/PracticeView.h"
 #include "pagetest/ResultWindow.h"
 #include "record/StatisticsWindow.h"
+#include "record/StudyRecord.h"
 #include "record/StudyStatistics.h"
 #include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 
+#include <QBarSet>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -51,7 +58,7 @@ private:
     QString js(const QString& script) {
         return PageWait::run(window().page(), script).toString();
     }
-    // A page test of the chapter on display with question 1 right and question 2 wrong;
+    // A page test of the chapter on display with question 1 right and question 2 left blank;
     // the result window closes once filled, after `inResult` ran on it.
     void submit(const std::function<void(ResultWindow*)>& inResult = {}) {
         js(QStringLiteral("document.getElementById('1').click()"));
@@ -107,6 +114,8 @@ private slots:
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("—"));
         QCOMPARE(statistics->chapterTable()->model()->rowCount(), 2);
         QCOMPARE(statistics->chapterTable()->model()->index(1, 5).data().toString(),
+                 QStringLiteral("0"));
+        QCOMPARE(statistics->chapterTable()->model()->index(1, 6).data().toString(),
                  QStringLiteral("—"));
     }
 
@@ -118,8 +127,9 @@ private slots:
             result->statisticsButton()->click();
             overResult = result->findChild<StatisticsWindow*>();
             QVERIFY(overResult && overResult->isVisible());
+            // The blank question is seen, not practised.
             QCOMPARE(overResult->overviewText(QStringLiteral("overviewTried")),
-                     QStringLiteral("2（67%）"));
+                     QStringLiteral("1（33%）"));
             QVERIFY(qobject_cast<QChartView*>(overResult->chartPage(0)));
             overResult->close();
         });
@@ -127,7 +137,8 @@ private slots:
 
         window().openStatistics();
         StatisticsWindow* statistics = window().statisticsWindow();
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("50%"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")),
+                 QStringLiteral("100%"));
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewDays")), QStringLiteral("1 天"));
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewWrongBook")),
                  QStringLiteral("1 题"));
@@ -138,10 +149,14 @@ private slots:
 
         // Sorted by accuracy, highest first: the untried chapter goes last.
         QTableView* table = statistics->chapterTable();
-        table->sortByColumn(5, Qt::DescendingOrder);
+        QCOMPARE(table->model()->headerData(5, Qt::Horizontal).toString(),
+                 QStringLiteral("未作答"));
+        table->sortByColumn(6, Qt::DescendingOrder);
         QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("呼吸"));
-        QCOMPARE(table->model()->index(0, 5).data().toString(), QStringLiteral("50%"));
-        table->sortByColumn(5, Qt::AscendingOrder);
+        QCOMPARE(table->model()->index(0, 4).data().toString(), QStringLiteral("1"));
+        QCOMPARE(table->model()->index(0, 5).data().toString(), QStringLiteral("1"));
+        QCOMPARE(table->model()->index(0, 6).data().toString(), QStringLiteral("100%"));
+        table->sortByColumn(6, Qt::AscendingOrder);
         QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("循环"));
 
         // A double click on 循环 from the favourites view: the exercise set, that chapter.
@@ -173,7 +188,8 @@ private slots:
         QTRY_VERIFY(window().pageReady());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(statistics, &activate);
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("2（67%）"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")),
+                 QStringLiteral("1（33%）"));
 
         // Nothing changed since: the table is not read again (the marked cell stays).
         statistics->chapterTable()->model()->setData(
@@ -197,7 +213,7 @@ private slots:
         const QByteArray csv = written.readAll();
         written.close();
         QCOMPARE(csv, StudyStatistics::chaptersCsv(statistics->chapterRows()));
-        QVERIFY(csv.contains("基础,第一单元,呼吸,2,2,50%,"));
+        QVERIFY(csv.contains("基础,第一单元,呼吸,2,1,1,100%,"));
 
         QVERIFY(written.open(QIODevice::WriteOnly));
         written.write("old");
@@ -213,6 +229,84 @@ private slots:
         QVERIFY(statistics->exportChapters());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), csv);
+    }
+
+    // Two exams on one day are two points, in the order handed in, each telling its date and
+    // time; a question type answered only wrong keeps a stub of a bar labelled "0%".
+    void chartsOfTheRecord() {
+        Bank& bank = m_rig->bank;
+        // Question 3 (循环) becomes the one question of a multiple-choice type.
+        bank.exec(
+            QStringLiteral("update readtext set qtypeid=(select id from qtype where title"
+                           " like 'X型题%') where treeid=(select id from tree where"
+                           " nodename='循环')"));
+        const auto exam = [&](const char* moment, int minutes,
+                              const QList<StudyRecord::Answer>& answers) {
+            Clock::set(QDateTime::fromString(QLatin1String(moment),
+                                             QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            int right = 0;
+            for (const StudyRecord::Answer& a : answers)
+                right += a.answered && a.right ? 1 : 0;
+            StudyRecord::addExam(bank, {{int(answers.size()), 0, 0, 0},
+                                        minutes,
+                                        {{"a1", int(answers.size()), right}},
+                                        answers});
+        };
+        // Recorded out of order: the chart goes by the time handed in.
+        exam("2026-12-05 15:30:00", 35, {{1, true}, {2, true}, {3, false, false}});
+        exam("2026-12-05 09:00:00", 40, {{1, true}, {2, false}, {3, false, false}});
+        exam("2026-12-07 10:00:00", 20, {{1, false}, {2, false}, {3, false}});
+        Clock::set({});
+        window().openStatistics();
+        StatisticsWindow* statistics = window().statisticsWindow();
+
+        QLineSeries* total = nullptr;
+        for (QAbstractSeries* series : statistics->chart(1)->chart()->series())
+            if (series->name() == QStringLiteral("总成绩"))
+                total = qobject_cast<QLineSeries*>(series);
+        QVERIFY(total);
+        QCOMPARE(total->points(), (QList<QPointF>{{1, 33}, {2, 67}, {3, 0}}));
+        QCOMPARE(statistics->examTip(0),
+                 QStringLiteral("第 1 次考试：2026-12-05 09:00:00 交卷，用时 40 分钟\n"
+                                "答对 1/3 题（33%），作答 2 题"));
+        QCOMPARE(statistics->examTip(1),
+                 QStringLiteral("第 2 次考试：2026-12-05 15:30:00 交卷，用时 35 分钟\n"
+                                "答对 2/3 题（67%），作答 2 题"));
+        QCOMPARE(statistics->examTip(3), QString());
+        statistics->tabs()->setCurrentIndex(2);
+        emit total->hovered(QPointF(2.1, 60), true);
+        QTRY_COMPARE(QToolTip::text(), statistics->examTip(1));
+
+        // Types: A1 (questions 1, 2) 3 right of 6 answers; X (question 3) 0 of 1.
+        statistics->tabs()->setCurrentIndex(3);
+        QChart* chart = statistics->chart(2)->chart();
+        auto* bars = qobject_cast<QHorizontalBarSeries*>(chart->series().value(0));
+        QVERIFY(bars);
+        QBarSet* set = bars->barSets().value(0);
+        QVERIFY(set && set->count() == 2);
+        QHash<QString, QGraphicsSimpleTextItem*> labels;
+        for (QGraphicsItem* child : chart->childItems())
+            if (auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(child))
+                labels.insert(label->text(), label);
+        QCOMPARE(QSet<QString>(labels.keyBegin(), labels.keyEnd()), (QSet<QString>{"50%", "0%"}));
+        // Drawn bottom up: X, the later type, is bar 0. Its bar is a stub, its label just
+        // past it, inside the plot and level with it.
+        QVERIFY(set->at(0) > 0 && set->at(0) < 5);
+        QCOMPARE(set->at(1), 50);
+        QGraphicsSimpleTextItem* zero = labels.value(QStringLiteral("0%"));
+        const auto centre = [](QGraphicsSimpleTextItem* label) {
+            return label->mapToParent(label->boundingRect().center());
+        };
+        QTRY_VERIFY(chart->plotArea().contains(centre(zero)));
+        const QPointF stubEnd = chart->mapToPosition(QPointF(set->at(0), 0), bars);
+        QVERIFY(zero->pos().x() >= stubEnd.x());
+        QVERIFY(qAbs(centre(zero).y() - stubEnd.y()) < 2);
+        QVERIFY(zero->isVisible());
+        // The long bar carries its label inside its end.
+        QGraphicsSimpleTextItem* half = labels.value(QStringLiteral("50%"));
+        const QPointF halfEnd = chart->mapToPosition(QPointF(50, 1), bars);
+        QVERIFY(centre(half).x() < halfEnd.x());
+        QVERIFY(centre(half).x() > chart->mapToPosition(QPointF(25, 1), bars).x());
     }
 
 private:

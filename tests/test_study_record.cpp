@@ -170,11 +170,84 @@ private:
             PageGrader::plan(bank, QString::number(chapterId(bank, chapter)), ViewMode::ExerciseSet);
         PageGrader::store(bank, PageGrader::grade(plan, inputs(bank, plan, letters)));
     }
+    // Each question's history: id|answered|right|last answered|last right|unanswered.
     QString history(const Bank& bank) {
         return rows(bank, QStringLiteral("select question_id, times_answered, times_right,"
-                                         " last_answered_at, last_right from study_question"
-                                         " order by question_id"))
+                                         " last_answered_at, last_right, times_unanswered"
+                                         " from study_question order by question_id"))
             .join(' ');
+    }
+    // The figures the window shows, as one line each.
+    static QString overviewLine(const Bank& bank) {
+        const StudyStatistics::Overview o = StudyStatistics::overview(bank);
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(o.tried)
+            .arg(o.answers)
+            .arg(o.right)
+            .arg(o.unanswered);
+    }
+    static QString chapterLine(const Bank& bank, const QString& chapter) {
+        for (const StudyStatistics::ChapterRow& r : StudyStatistics::chapters(bank))
+            if (r.chapter == chapter)
+                return QStringList{QString::number(r.questions), QString::number(r.tried),
+                                   QString::number(r.unanswered),
+                                   StudyStatistics::accuracyText(r.answers, r.right),
+                                   r.lastPractised}
+                    .join('|');
+        return {};
+    }
+    static QString daysLine(const Bank& bank) {
+        QStringList parts;
+        for (const StudyStatistics::Day& d : StudyStatistics::pageTestDays(bank))
+            parts << QStringLiteral("%1 %2/%3/%4")
+                         .arg(d.day.toString(Qt::ISODate))
+                         .arg(d.questions)
+                         .arg(d.answered)
+                         .arg(d.right);
+        return parts.join(QStringLiteral(", "));
+    }
+    // A bank whose record is of `version`: none (0), as the first record wrote it (1), or
+    // the current one (2); the last two hold the same history, a page test and an exam.
+    void writeOlderBank(const QString& file, int version) {
+        QFile::remove(file);
+        TestSupport::writeBank(file, QString::fromUtf8(kBank));
+        if (version == 1) {
+            TestSupport::rawSql(
+                file,
+                QStringLiteral(
+                    "create table study_page_test (id INTEGER PRIMARY KEY, taken_at TEXT,"
+                    " chapter_id INTEGER, view TEXT);"
+                    "create table study_page_test_type (test_id INTEGER, question_type TEXT,"
+                    " questions INTEGER, right_answers INTEGER);"
+                    "create table study_question (question_id INTEGER PRIMARY KEY,"
+                    " times_answered INTEGER, times_right INTEGER, last_answered_at TEXT,"
+                    " last_right INTEGER);"
+                    "create table study_exam (id INTEGER PRIMARY KEY, handed_in_at TEXT,"
+                    " drawn_single INTEGER, drawn_multiple INTEGER, drawn_case INTEGER,"
+                    " drawn_matching INTEGER, minutes_used INTEGER);"
+                    "create table study_exam_section (exam_id INTEGER, section TEXT,"
+                    " questions INTEGER, right_answers INTEGER);"
+                    "create index study_page_test_type_test on study_page_test_type (test_id);"
+                    "create index study_exam_section_exam on study_exam_section (exam_id);"
+                    // A page test of 单选章: 1 right, 2 and 3 wrong or left blank, which this
+                    // version could not tell apart; then an exam answering 1 wrong.
+                    "insert into study_page_test values (1, '2026-11-01 09:00:00',"
+                    " (select id from tree where nodename='单选章'), 'exercise');"
+                    "insert into study_page_test_type values (1, 'A1型题', 3, 1);"
+                    "insert into study_exam values (1, '2026-11-02 20:00:00', 1, 0, 0, 0, 30);"
+                    "insert into study_exam_section values (1, 'a1', 1, 0);"
+                    "insert into study_question values (1, 2, 1, '2026-11-02 20:00:00', 0);"
+                    "insert into study_question values (2, 1, 0, '2026-11-01 09:00:00', 0);"
+                    "insert into study_question values (3, 1, 0, '2026-11-01 09:00:00', 0);"
+                    "pragma user_version=1;"));
+        } else if (version == 2) {
+            Bank bank(QStringLiteral("older-%1").arg(version));
+            bank.openQuestionBank(file);
+            pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "A"}}, "2026-11-01 09:00:00");
+            Clock::set(at("2026-11-02 20:00:00"));
+            StudyRecord::addExam(bank, {{1, 0, 0, 0}, 30, {{"a1", 1, 0}}, {{1, false}}});
+            Clock::set({});
+        }
     }
 
 private slots:
@@ -219,18 +292,19 @@ private slots:
         pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "A"}}, "2026-12-01 09:00:00");
         const int chapter = chapterId(bank, QStringLiteral("单选章"));
         QCOMPARE(rows(bank, QStringLiteral("select * from study_page_test")),
-                 QStringList{QStringLiteral("1|2026-12-01 09:00:00|%1|exercise").arg(chapter)});
+                 QStringList{QStringLiteral("1|2026-12-01 09:00:00|%1|exercise|2").arg(chapter)});
+        // The score row counts the blank question as wrong, as the result table does.
         QCOMPARE(rows(bank, QStringLiteral("select * from study_page_test_type order by rowid")),
                  QStringList{"1|A1型题|3|1"});
-        // Right, wrong, unanswered (wrong).
-        QCOMPARE(history(bank), QStringLiteral("1|1|1|2026-12-01 09:00:00|1 "
-                                               "2|1|0|2026-12-01 09:00:00|0 "
-                                               "3|1|0|2026-12-01 09:00:00|0"));
+        // Right, wrong, unanswered (seen only).
+        QCOMPARE(history(bank), QStringLiteral("1|1|1|2026-12-01 09:00:00|1|0 "
+                                               "2|1|0|2026-12-01 09:00:00|0|0 "
+                                               "3|0|0|||1"));
         // The same question right, wrong, right.
         pageTest(bank, QStringLiteral("单选章"), {{1, "B"}}, "2026-12-02 10:00:00");
         pageTest(bank, QStringLiteral("单选章"), {{1, "A"}}, "2026-12-04 11:30:00");
         QCOMPARE(rows(bank, QStringLiteral("select * from study_question where question_id=1")),
-                 QStringList{"1|3|2|2026-12-04 11:30:00|1"});
+                 QStringList{"1|3|2|2026-12-04 11:30:00|1|0"});
         QCOMPARE(bank.integer(QStringLiteral("select count(*) from study_page_test")), 3);
         QCOMPARE(bank.integer(QStringLiteral("select count(*) from study_page_test_type")), 3);
 
@@ -267,33 +341,39 @@ private slots:
         Clock::set(at("2026-12-06 20:15:00"));
         ExamPaper(bank).handIn(42);
 
+        const int caseQuestions = paper.filter(QStringLiteral("|a3|")).size();
+        QSet<QString> asked;
+        for (const QString& entry : paper)
+            asked.insert(entry.section('|', 1, 1));
+        // Every question but the second matching one, left at its section tag, is answered.
+        const int answered = 1 + 1 + caseQuestions + (asked.contains("a4") ? 1 : 0);
         QCOMPARE(rows(bank, QStringLiteral("select * from study_exam")),
-                 QStringList{"1|2026-12-06 20:15:00|1|1|1|1|42"});
+                 QStringList{QStringLiteral("1|2026-12-06 20:15:00|1|1|1|1|42|%1").arg(answered)});
         QStringList sections =
             rows(bank, QStringLiteral("select exam_id, section, questions, right_answers"
                                       " from study_exam_section order by rowid"));
         QStringList expectedSections;
-        QSet<QString> asked;
-        for (const QString& entry : paper)
-            asked.insert(entry.section('|', 1, 1));
         if (asked.contains("a1"))
             expectedSections << "1|a1|1|1";
         if (asked.contains("a2"))
             expectedSections << "1|a2|1|0";
-        const int caseQuestions = paper.filter(QStringLiteral("|a3|")).size();
         if (caseQuestions)
             expectedSections << QStringLiteral("1|a3|%1|%1").arg(caseQuestions);
         if (asked.contains("a4"))
             expectedSections << "1|a4|2|1";
         QCOMPARE(sections, expectedSections);
-        // Every question of the paper has its history entry with the hand-in's time.
-        const int answered = bank.integer(QStringLiteral("select sum(times_answered) from study_question"));
-        QCOMPARE(answered, 1 + 1 + caseQuestions + (asked.contains("a4") ? 2 : 0));
-        QCOMPARE(rows(bank, QStringLiteral("select distinct last_answered_at from study_question")),
+        // Every question of the paper has its history entry; the answered ones carry the
+        // hand-in's time.
+        QCOMPARE(bank.integer(QStringLiteral("select sum(times_answered) from study_question")),
+                 answered);
+        QCOMPARE(rows(bank, QStringLiteral("select distinct last_answered_at from study_question"
+                                           " where times_answered > 0")),
                  QStringList{"2026-12-06 20:15:00"});
-        QCOMPARE(rows(bank, QStringLiteral("select times_right from study_question where"
-                                           " question_id in (8, 9) order by question_id")),
-                 (QStringList{"1", "0"}));
+        if (asked.contains("a4"))
+            QCOMPARE(rows(bank, QStringLiteral("select question_id, times_answered, times_right,"
+                                               " times_unanswered from study_question where"
+                                               " question_id in (8, 9) order by question_id")),
+                     (QStringList{"8|1|1|0", "9|0|0|1"}));
     }
 
     // The record is written in the transaction of what it records: when its own write fails,
@@ -454,9 +534,338 @@ private slots:
         const QList<QStringList> records = readCsv(csv.mid(3));
         QCOMPARE(records.value(0), StudyStatistics::chapterColumns());
         QCOMPARE(records.size(), 5);
-        QCOMPARE(records.value(4), (QStringList{"篇一", "单元二", "未练章, \"引号\"", "1", "0", "", ""}));
-        QCOMPARE(records.value(1),
-                 (QStringList{"篇一", "单元一", "单选章", "3", "3", "57%", "2026-12-05 20:00:00"}));
+        QCOMPARE(records.value(4),
+                 (QStringList{"篇一", "单元二", "未练章, \"引号\"", "1", "0", "0", "", ""}));
+        QCOMPARE(records.value(1), (QStringList{"篇一", "单元一", "单选章", "3", "3", "0", "57%",
+                                                "2026-12-05 20:00:00"}));
+    }
+
+    // Page tests graded through the real grader, with questions left blank. Each test is
+    // "chapter date time id=letters…"; a question left out is not answered.
+    void unansweredInPageTests_data() {
+        QTest::addColumn<QStringList>("tests");
+        QTest::addColumn<QString>("chapter");
+        // tried|answers|right|unanswered over the whole record
+        QTest::addColumn<QString>("overview");
+        // questions|tried|unanswered|accuracy|last practised
+        QTest::addColumn<QString>("chapterRow");
+        // per day: graded/answered/right
+        QTest::addColumn<QString>("days");
+        QTest::newRow("one of four answered, right")
+            << QStringList{"病例章 2026-12-01 09:00:00 6=A"} << "病例章"
+            << "1|1|1|3"
+            << "4|1|3|100%|2026-12-01 09:00:00"
+            << "2026-12-01 4/1/1";
+        QTest::newRow("one of three answered, wrong")
+            << QStringList{"单选章 2026-12-01 09:00:00 1=B"} << "单选章"
+            << "1|1|0|2"
+            << "3|1|2|0%|2026-12-01 09:00:00"
+            << "2026-12-01 3/1/0";
+        QTest::newRow("nothing answered") << QStringList{"单选章 2026-12-01 09:00:00"} << "单选章"
+                                          << "0|0|0|3"
+                                          << "3|0|3|—|"
+                                          << "2026-12-01 3/0/0";
+        QTest::newRow("a drop-down chosen is answered, one left at its prompt is not")
+            << QStringList{"病例章 2026-12-01 09:00:00 8=B 7=B"} << "病例章"
+            << "2|2|1|2"
+            << "4|2|2|50%|2026-12-01 09:00:00"
+            << "2026-12-01 4/2/1";
+        QTest::newRow("a multiple choice half ticked is answered")
+            << QStringList{"多选章 2026-12-01 09:00:00 4=A"} << "多选章"
+            << "1|1|0|1"
+            << "2|1|1|0%|2026-12-01 09:00:00"
+            << "2026-12-01 2/1/0";
+        QTest::newRow("left blank, then answered")
+            << QStringList{"单选章 2026-12-01 09:00:00", "单选章 2026-12-02 10:00:00 1=A 2=A"}
+            << "单选章"
+            << "2|2|1|1"
+            << "3|2|1|50%|2026-12-02 10:00:00"
+            << "2026-12-01 3/0/0, 2026-12-02 3/2/1";
+        QTest::newRow("answered, then left blank: still practised, last practised kept")
+            << QStringList{"单选章 2026-12-01 09:00:00 1=A", "单选章 2026-12-02 10:00:00"}
+            << "单选章"
+            << "1|1|1|2"
+            << "3|1|2|100%|2026-12-01 09:00:00"
+            << "2026-12-01 3/1/1, 2026-12-02 3/0/0";
+    }
+    void unansweredInPageTests() {
+        QFETCH(QStringList, tests);
+        QFETCH(QString, chapter);
+        QFETCH(QString, overview);
+        QFETCH(QString, chapterRow);
+        QFETCH(QString, days);
+        Bank bank;
+        openFixture(bank, QStringLiteral("unanswered.mdb"));
+        for (const QString& test : tests) {
+            const QStringList words = test.split(' ');
+            QHash<int, QString> letters;
+            for (const QString& given : words.mid(3))
+                letters.insert(given.section('=', 0, 0).toInt(), given.section('=', 1));
+            const QByteArray moment = (words.at(1) + ' ' + words.at(2)).toLatin1();
+            pageTest(bank, words.at(0), letters, moment.constData());
+        }
+        QCOMPARE(overviewLine(bank), overview);
+        QCOMPARE(chapterLine(bank, chapter), chapterRow);
+        QCOMPARE(daysLine(bank), days);
+        // The types count answers only; a blank question adds nothing to them.
+        int typeAnswers = 0;
+        for (const StudyStatistics::TypeRow& row : StudyStatistics::types(bank))
+            typeAnswers += row.answers;
+        QCOMPARE(typeAnswers, overview.section('|', 1, 1).toInt());
+    }
+
+    // The sample bank's default paper (81 entries), handed in with some entries answered
+    // through the exam room's own store. The figures count what was answered; the exam's
+    // score still counts every question of the paper.
+    void unansweredInAnExam_data() {
+        QTest::addColumn<int>("answeredEntries");
+        QTest::newRow("none of 81 answered") << 0;
+        QTest::newRow("12 of 81 answered") << 12;
+        QTest::newRow("all 81 answered") << 81;
+    }
+    void unansweredInAnExam() {
+        QFETCH(int, answeredEntries);
+        const QString file = path(QStringLiteral("exam-%1.mdb").arg(answeredEntries));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(QStringLiteral(MINGTU_PROGRAM_DIR "/Data/med.mdb"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        Bank bank;
+        bank.openQuestionBank(file);
+        QRandomGenerator random(1);
+        PaperDrawer drawer(bank, random);
+        drawer.tag();
+        drawer.draw(ExamParameters::counts(bank));
+        ExamPaper paper(bank);
+        const QList<ExamPaper::Entry> entries = paper.entries();
+        QCOMPARE(entries.size(), 81);
+
+        // Entries answered spread over the paper, right and wrong by turns; of a matching
+        // group every other question is answered, so that a group can be answered in part.
+        QSet<int> onPaper;
+        QSet<int> answered;
+        int right = 0;
+        int turn = 0;
+        QSqlQuery options = bank.prepare(
+            QStringLiteral("select id, code from opinion where questionid=? order by rowid"));
+        QSqlQuery key = bank.prepare(QStringLiteral("select answer from question where id=?"));
+        for (int i = 0; i < entries.size(); ++i) {
+            const ExamPaper::Entry& e = entries.at(i);
+            const QStringList ids =
+                e.lx == QLatin1String("a4") ? paper.answerElements(e) : QStringList{e.tgid};
+            for (const QString& id : ids)
+                onPaper.insert(id.toInt());
+            if (answeredEntries == 0 ||
+                i * answeredEntries / entries.size() == (i + 1) * answeredEntries / entries.size())
+                continue;
+            PageInputs inputs;
+            if (e.lx == QLatin1String("a4")) {
+                for (int k = 0; k < ids.size(); ++k) {
+                    QString letter = QStringLiteral("daan");
+                    if (k % 2 == 0) {
+                        Bank::run(key, {ids.at(k)});
+                        key.next();
+                        const bool good = turn++ % 2 == 0;
+                        letter = good ? Bank::text(key, 0) : QStringLiteral("Z");
+                        key.finish();
+                        answered.insert(ids.at(k).toInt());
+                        right += good ? 1 : 0;
+                    }
+                    inputs.insert(ids.at(k), {false, letter});
+                }
+            } else {
+                const bool good = turn++ % 2 == 0;
+                // A wrong answer: one option outside the key, or, where the key holds every
+                // option, the first one alone.
+                QList<QPair<QString, QString>> choices;
+                Bank::run(options, {e.tgid});
+                while (options.next())
+                    choices.append({Bank::text(options, 0), Bank::text(options, 1)});
+                QString wrong = choices.value(0).second;
+                for (const auto& [id, code] : choices)
+                    if (!e.da.contains(code)) {
+                        wrong = code;
+                        break;
+                    }
+                for (const auto& [id, code] : choices)
+                    inputs.insert(id, {good ? e.da.contains(code) : code == wrong, code});
+                answered.insert(e.tgid.toInt());
+                right += good ? 1 : 0;
+            }
+            QVERIFY(!paper.storeAnswer(e, inputs).isEmpty());
+        }
+        // The paper holds no question twice: each answer is one question's only one.
+        int occurrences = 0;
+        for (const ExamPaper::Entry& e : entries)
+            occurrences += e.lx == QLatin1String("a4") ? paper.answerElements(e).size() : 1;
+        QCOMPARE(occurrences, onPaper.size());
+        QCOMPARE(paper.answeredCount(), answeredEntries);
+
+        Clock::set(at("2026-12-06 20:15:00"));
+        paper.handIn(50);
+        const int tried = answered.size();
+        QCOMPARE(overviewLine(bank),
+                 QStringLiteral("%1|%1|%2|%3").arg(tried).arg(right).arg(onPaper.size() - tried));
+        int chapterTried = 0;
+        int chapterUnanswered = 0;
+        for (const StudyStatistics::ChapterRow& row : StudyStatistics::chapters(bank)) {
+            chapterTried += row.tried;
+            chapterUnanswered += row.unanswered;
+        }
+        QCOMPARE(chapterTried, tried);
+        QCOMPARE(chapterUnanswered, onPaper.size() - tried);
+        const QList<StudyStatistics::Exam> exams = StudyStatistics::exams(bank);
+        QCOMPARE(exams.size(), 1);
+        QCOMPARE(exams.first().answered, tried);
+        QCOMPARE(exams.first().totalQuestions(), onPaper.size());
+        QCOMPARE(exams.first().totalRight(), right);
+        QCOMPARE(bank.integer(QStringLiteral("select count(*) from study_question where"
+                                             " times_answered=0 and times_unanswered=1 and"
+                                             " last_answered_at is null")),
+                 onPaper.size() - tried);
+    }
+
+    // Banks from before this record version and of this version: the bank tool accepts them,
+    // restore takes them, and opening one keeps its history. Version 1 could not tell a blank
+    // answer from a wrong one: its counts stay as graded then, every question answered.
+    void olderBanks_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QString>("overview");  // tried|answers|right|unanswered
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<int>("examAnswered");
+        QTest::newRow("version 0, no record") << 0 << ""
+                                              << "0|0|0|0"
+                                              << "" << -2;
+        QTest::newRow("version 1 with history")
+            << 1
+            << "1|2|1|2026-11-02 20:00:00|0|0 2|1|0|2026-11-01 09:00:00|0|0 "
+               "3|1|0|2026-11-01 09:00:00|0|0"
+            << "3|4|1|0"
+            << "2026-11-01 3/3/1" << -1;
+        QTest::newRow("version 2 with history")
+            << 2 << "1|2|1|2026-11-02 20:00:00|0|0 2|1|0|2026-11-01 09:00:00|0|0 3|0|0|||1"
+            << "2|3|1|1"
+            << "2026-11-01 3/2/1" << 1;
+    }
+    void olderBanks() {
+        QFETCH(int, version);
+        QFETCH(QString, history);
+        QFETCH(QString, overview);
+        QFETCH(QString, days);
+        QFETCH(int, examAnswered);
+        const QString older = path(QStringLiteral("older-%1.mdb").arg(version));
+        writeOlderBank(older, version);
+        {
+            Bank check(QStringLiteral("version-check"));
+            check.openReadOnly(older);
+            QCOMPARE(check.integer(QStringLiteral("pragma user_version")), version);
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(MINGTU_BANKTOOL), {QStringLiteral("check"), older});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
+        QString error;
+        QVERIFY2(BankFiles::isBank(older, &error), qPrintable(error));
+
+        const auto expectRecord = [&](const Bank& bank) {
+            QCOMPARE(bank.integer(QStringLiteral("pragma user_version")),
+                     BankSchema::kRecordVersion);
+            QVERIFY(BankSchema::missing(bank).isEmpty());
+            QVERIFY(BankSchema::strangers(bank).isEmpty());
+            QCOMPARE(this->history(bank), history);
+            QCOMPARE(overviewLine(bank), overview);
+            QCOMPARE(daysLine(bank), days);
+            const QList<StudyStatistics::Exam> exams = StudyStatistics::exams(bank);
+            QCOMPARE(exams.isEmpty() ? -2 : exams.first().answered, examAnswered);
+        };
+        // Restored into the live bank.
+        Bank live;
+        openFixture(live, QStringLiteral("live-%1.mdb").arg(version));
+        QVERIFY2(BankFiles::restore(live, older, &error), qPrintable(error));
+        expectRecord(live);
+        // Opened in place, twice: the second open changes nothing.
+        const QString opened = path(QStringLiteral("opened-%1.mdb").arg(version));
+        QFile::remove(opened);
+        QVERIFY(QFile::copy(older, opened));
+        for (int open = 0; open < 2; ++open) {
+            Bank bank(QStringLiteral("opened"));
+            bank.openQuestionBank(opened);
+            expectRecord(bank);
+        }
+        // The migrated record goes on: a blank question adds to the unanswered count only.
+        Bank bank(QStringLiteral("opened"));
+        bank.openQuestionBank(opened);
+        pageTest(bank, QStringLiteral("单选章"), {{1, "A"}}, "2026-12-01 09:00:00");
+        QCOMPARE(bank.integer(QStringLiteral("select times_unanswered from study_question"
+                                             " where question_id=3")),
+                 version == 2 ? 2 : 1);
+        QCOMPARE(StudyStatistics::overview(bank).tried,
+                 overview.section('|', 0, 0).toInt() + (version == 0 ? 1 : 0));
+    }
+
+    // A bank that says it is of this version but lacks a column of it is refused, naming it.
+    void currentVersionWithoutItsColumns() {
+        const QString odd = path(QStringLiteral("odd-version.mdb"));
+        writeOlderBank(odd, 1);
+        TestSupport::rawSql(odd, QStringLiteral("pragma user_version=2"));
+        QString error;
+        QVERIFY(!BankFiles::isBank(odd, &error));
+        QVERIFY2(error.contains(QStringLiteral("times_unanswered")), qPrintable(error));
+        QProcess tool;
+        tool.start(QStringLiteral(MINGTU_BANKTOOL), {QStringLiteral("check"), odd});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY(tool.exitCode() != 0);
+    }
+
+    // Fields as the CSV file holds them: what a spreadsheet would run as a formula starts
+    // with a quote; quoting for commas, quotes and line breaks comes after.
+    void csvFields_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "内科学"
+                               << "内科学";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("equals") << "=1+1"
+                                << "'=1+1";
+        QTest::newRow("plus") << "+86 10"
+                              << "'+86 10";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1:A9)"
+                            << "'@SUM(A1:A9)";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1";
+        QTest::newRow("carriage return, quoted for its line break") << "\r=1"
+                                                                    << "\"'\r=1\"";
+        QTest::newRow("formula with quotes and commas")
+            << "=HYPERLINK(\"http://x\",\"y\")"
+            << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("sign inside") << "A=B-C"
+                                     << "A=B-C";
+        QTest::newRow("leading blank") << " =1"
+                                       << " =1";
+        QTest::newRow("dash of the table") << "—"
+                                           << "—";
+        QTest::newRow("comma") << "一,二"
+                               << "\"一,二\"";
+        QTest::newRow("quote") << "未练章 \"引号\""
+                               << "\"未练章 \"\"引号\"\"\"";
+        QTest::newRow("line break") << "一\n二"
+                                    << "\"一\n二\"";
+    }
+    void csvFields() {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(StudyStatistics::csvField(text), field);
+        // The same field in the chapter table's file, in its place and nowhere else.
+        StudyStatistics::ChapterRow row;
+        row.part = text;
+        row.chapter = QStringLiteral("章");
+        const QList<QStringList> records = readCsv(StudyStatistics::chaptersCsv({row}).mid(3));
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(1).value(0), readCsv((field + "\r\n").toUtf8()).value(0).value(0));
+        QCOMPARE(records.at(1).value(2), QStringLiteral("章"));
     }
 
 private:

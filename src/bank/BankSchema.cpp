@@ -29,13 +29,14 @@ const QList<BankSchema::Table>& BankSchema::tables() {
 
 const QList<BankSchema::Table>& BankSchema::recordTables() {
     static const QList<Table> all = {
-        {"study_page_test", {"id", "taken_at", "chapter_id", "view"}},
+        {"study_page_test", {"id", "taken_at", "chapter_id", "view", "answered"}},
         {"study_page_test_type", {"test_id", "question_type", "questions", "right_answers"}},
         {"study_question",
-         {"question_id", "times_answered", "times_right", "last_answered_at", "last_right"}},
+         {"question_id", "times_answered", "times_right", "last_answered_at", "last_right",
+          "times_unanswered"}},
         {"study_exam",
          {"id", "handed_in_at", "drawn_single", "drawn_multiple", "drawn_case", "drawn_matching",
-          "minutes_used"}},
+          "minutes_used", "answered"}},
         {"study_exam_section", {"exam_id", "section", "questions", "right_answers"}},
     };
     return all;
@@ -76,24 +77,32 @@ const Statement kTables[] = {
      " xx TEXT, tjda TEXT)"},
     {"fenshu", "create table fenshu (tx TEXT, sts TEXT, dd TEXT)"},
     // The study record. Times are "yyyy-MM-dd hh:mm:ss", so that text order is time order.
-    // Every page test (提交试卷): the chapter on display and the view it was taken in
-    // ("exercise", "favourites" or "wrong").
+    // A question the candidate left unanswered in a graded page or paper is "seen, not
+    // answered": it counts neither as practised nor as wrong.
+    // Every page test (提交试卷): the chapter on display, the view it was taken in
+    // ("exercise", "favourites" or "wrong") and how many of its questions were answered
+    // (NULL from version 1, which counted every graded question as answered).
     {"study_page_test",
      "create table study_page_test (id INTEGER PRIMARY KEY, taken_at TEXT, chapter_id INTEGER,"
-     " view TEXT)"},
+     " view TEXT, answered INTEGER)"},
     // Per question type (qtype.title) of a page test: questions graded and answered right.
     {"study_page_test_type",
      "create table study_page_test_type (test_id INTEGER, question_type TEXT, questions INTEGER,"
      " right_answers INTEGER)"},
-    // Every question's own history over page tests and handed-in exams; last_right is 1 or 0.
+    // Every question's own history over page tests and handed-in exams: the times it was
+    // answered and answered right, when it was last answered and whether right (1 or 0), and
+    // the times it was left unanswered. Version 1 could not tell an unanswered question from
+    // a wrong one: its counts are kept as they were graded then, all of them answered.
     {"study_question",
      "create table study_question (question_id INTEGER PRIMARY KEY, times_answered INTEGER,"
-     " times_right INTEGER, last_answered_at TEXT, last_right INTEGER)"},
-    // Every handed-in exam: the section counts it was drawn with and the minutes it took.
+     " times_right INTEGER, last_answered_at TEXT, last_right INTEGER,"
+     " times_unanswered INTEGER DEFAULT 0)"},
+    // Every handed-in exam: the section counts it was drawn with, the minutes it took and how
+    // many of its questions were answered (NULL from version 1, which did not count them).
     {"study_exam",
      "create table study_exam (id INTEGER PRIMARY KEY, handed_in_at TEXT, drawn_single INTEGER,"
      " drawn_multiple INTEGER, drawn_case INTEGER, drawn_matching INTEGER,"
-     " minutes_used INTEGER)"},
+     " minutes_used INTEGER, answered INTEGER)"},
     // Per section of an exam ("a1" single choice … "a4" matching): questions and right ones.
     {"study_exam_section",
      "create table study_exam_section (exam_id INTEGER, section TEXT, questions INTEGER,"
@@ -111,6 +120,37 @@ const Statement kIndexes[] = {
      "create index study_exam_section_exam on study_exam_section (exam_id)"},
 };
 constexpr int kDesignedIndexes = 4;
+
+// Columns the record gained after its first version: the version that brought each, and the
+// definition that adds it to a table of an older bank. Their values on older rows (NULL or
+// the default) read as what that version recorded.
+struct Addition {
+    const char* table;
+    const char* column;
+    int version;
+    const char* definition;
+};
+const Addition kAdditions[] = {
+    {"study_page_test", "answered", 2, "answered INTEGER"},
+    {"study_question", "times_unanswered", 2, "times_unanswered INTEGER DEFAULT 0"},
+    {"study_exam", "answered", 2, "answered INTEGER"},
+};
+
+// Whether a record bank of `version` must have `table`'s `column`.
+bool requiredAt(const QString& table, const QString& column, int version) {
+    for (const Addition& addition : kAdditions)
+        if (table == QLatin1String(addition.table) && column == QLatin1String(addition.column))
+            return version >= addition.version;
+    return true;
+}
+
+QSet<QString> columnsOf(const Bank& bank, const QString& table) {
+    QSet<QString> present;
+    QSqlQuery info = bank.exec(QStringLiteral("pragma table_info(%1)").arg(table));
+    while (info.next())
+        present.insert(info.value(1).toString().toLower());
+    return present;
+}
 
 bool isRecordTable(const QString& name) {
     for (const BankSchema::Table& table : BankSchema::recordTables())
@@ -173,6 +213,14 @@ void BankSchema::addRecord(Bank& bank) {
     for (const Table& table : recordTables())
         if (!present.contains(table.name))
             bank.exec(tableStatement(table.name, true));
+    // An older record keeps its rows; its tables gain the later columns.
+    for (const Addition& addition : kAdditions) {
+        const QString table = QLatin1String(addition.table);
+        if (present.contains(table) &&
+            !columnsOf(bank, table).contains(QLatin1String(addition.column)))
+            bank.exec(QStringLiteral("alter table %1 add column %2")
+                          .arg(table, QLatin1String(addition.definition)));
+    }
     for (int i = kDesignedIndexes; i < int(std::size(kIndexes)); ++i)
         bank.exec(QString::fromLatin1(kIndexes[i].sql)
                       .replace(QLatin1String("create index"),
@@ -184,6 +232,8 @@ void BankSchema::addRecord(Bank& bank) {
 
 QStringList BankSchema::missing(const Bank& bank) {
     const QSet<QString> tablesPresent = tablesIn(bank);
+    // A record of an older version lacks the later columns until the program opens it.
+    const int version = bank.integer(QStringLiteral("pragma user_version"));
     QStringList problems;
     for (const Table& table : tables() + recordTables()) {
         if (!tablesPresent.contains(table.name)) {
@@ -191,16 +241,22 @@ QStringList BankSchema::missing(const Bank& bank) {
                 problems << QStringLiteral("缺少表 %1").arg(table.name);
             continue;
         }
-        QSet<QString> present;
-        QSqlQuery info = bank.exec(QStringLiteral("pragma table_info(%1)").arg(table.name));
-        while (info.next())
-            present.insert(info.value(1).toString().toLower());
+        const QSet<QString> present = columnsOf(bank, table.name);
         for (const QString& column : table.columns) {
-            if (!present.contains(column.toLower()))
+            if (!present.contains(column.toLower()) && requiredAt(table.name, column, version))
                 problems << QStringLiteral("表 %1 缺少字段 %2").arg(table.name, column);
         }
     }
     return problems;
+}
+
+QStringList BankSchema::columnsIn(const Bank& bank, const Table& table) {
+    const QSet<QString> present = columnsOf(bank, table.name);
+    QStringList columns;
+    for (const QString& column : table.columns)
+        if (present.contains(column.toLower()))
+            columns << column;
+    return columns;
 }
 
 QStringList BankSchema::strangers(const Bank& bank) {

@@ -19,11 +19,13 @@ public:
     static const QList<Table>& tables();
     // The candidate's study record: tables the program adds to a bank that lacks them. A bank
     // with or without them is a complete bank; `PRAGMA user_version` tells which record
-    // version a bank carries.
+    // version a bank carries. Version 2 tells answered questions from unanswered ones; a
+    // bank at version 1 lacks the columns that keep them apart.
     static const QList<Table>& recordTables();
-    static constexpr int kRecordVersion = 1;
-    // Creates the record tables and indexes that `bank` lacks and raises its version; the
-    // designed tables are not touched. Inside the caller's transaction when one is open.
+    static constexpr int kRecordVersion = 2;
+    // Creates the record tables, columns and indexes that `bank` lacks and raises its version,
+    // keeping every stored row; the designed tables are not touched. Inside the caller's
+    // transaction when one is open.
     static void addRecord(Bank& bank);
     // Creates every designed table (and the lookup indexes) in an empty database.
     static void create(Bank& bank);
@@ -33,8 +35,11 @@ public:
     // The designed tables' lookup indexes, then the record's.
     static QStringList indexStatements();
     // The designed tables or columns that `bank` lacks, and the columns missing from a record
-    // table it has, as readable lines; empty when complete.
+    // table it has (for the record version it carries), as readable lines; empty when
+    // complete.
     static QStringList missing(const Bank& bank);
+    // The columns of `table` that `bank`'s table of that name has, in `table`'s order.
+    static QStringList columnsIn(const Bank& bank, const Table& table);
     // Everything in `bank`'s schema that the program did not design: triggers, views,
     // foreign tables and indexes, an index of the program's name but another definition.
     static QStringList strangers(const Bank& bank);

@@ -278,7 +278,7 @@ ExamPaper::Grading ExamPaper::grade() const {
             const bool right = e.da == e.tjda;
             (right ? g.right : g.wrong)[s]++;
             g.cells.append({cellName(e.tid), right});
-            g.answers.append({e.tgid.toInt(), right});
+            g.answers.append({e.tgid.toInt(), right, !e.tjda.isEmpty()});
             continue;
         }
         bool allRight = true;
@@ -287,7 +287,10 @@ ExamPaper::Grading ExamPaper::grade() const {
             const bool right = Bank::text(sub, 0) == Bank::text(sub, 1);
             (right ? g.right : g.wrong)[3]++;
             allRight = allRight && right;
-            g.answers.append({sub.value(2).toInt(), right});
+            // Until answered, a sub-question's choice holds the section tag ("a4") or nothing.
+            const QString chosen = Bank::text(sub, 1);
+            g.answers.append(
+                {sub.value(2).toInt(), right, !chosen.isEmpty() && chosen != sectionCodes()[3]});
         }
         g.cells.append({cellName(e.tid), allRight});
     }

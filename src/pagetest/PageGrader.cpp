@@ -68,7 +68,7 @@ PageGrader::Result PageGrader::grade(const Plan& plan, const PageInputs& inputs)
                     .arg(id));
         return found.value();
     };
-    Result result{plan.chapterId, plan.mode, {}, {}, {}};
+    Result result{plan.chapterId, plan.mode, {}, {}, {}, {}};
     for (const Group& group : plan.groups) {
         GroupScore score{group.title, 0, 0};
         for (const Question& q : group.questions) {
@@ -87,6 +87,9 @@ PageGrader::Result PageGrader::grade(const Plan& plan, const PageInputs& inputs)
                 result.right.append(q.id);
             } else {
                 result.wrong.append(q.id);
+                // A drop-down left at its prompt ("daan") holds no answer either.
+                if (trimBlanks(given).isEmpty() || (q.dropDown && given == QLatin1String("daan")))
+                    result.unanswered.append(q.id);
             }
             ++score.count;
         }
@@ -104,7 +107,7 @@ StudyRecord::PageTest recordOf(const PageGrader::Result& result) {
     for (int id : result.right)
         test.answers.append({id, true});
     for (int id : result.wrong)
-        test.answers.append({id, false});
+        test.answers.append({id, false, !result.unanswered.contains(id)});
     return test;
 }
 }  // namespace

@@ -41,8 +41,9 @@ public:
         QString chapterId;
         ViewMode mode = ViewMode::ExerciseSet;
         QList<GroupScore> scores;
-        QList<int> wrong;  // in page order
-        QList<int> right;  // in page order
+        QList<int> wrong;       // in page order
+        QList<int> right;       // in page order
+        QList<int> unanswered;  // the wrong ones the candidate gave no answer to
     };
 
     static Plan plan(const Bank& bank, const QString& chapterId, ViewMode mode);

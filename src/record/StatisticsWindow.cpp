@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -26,9 +27,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
-#include <QValueAxis>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 const QString StatisticsWindow::kNoPageTests =
     QStringLiteral("还没有测试记录，做完一页试题后点“提交试卷”即可记录。");
@@ -59,6 +60,9 @@ const char16_t* const kSectionNames[] = {u"单项选择题", u"多项选择题",
                                          u"配伍选择题"};
 
 const QColor kTeal(0x00, 0x68, 0x6f);
+const QColor kInk(0x33, 0x44, 0x48);
+// The length of a 0% bar: enough to see that the type was answered.
+constexpr qreal kBarStub = 1.0;
 
 QChart* newChart() {
     auto* chart = new QChart;
@@ -111,6 +115,21 @@ QStandardItem* numberItem(int value, const QString& text = QString()) {
     QStandardItem* cell = item(text.isNull() ? QString::number(value) : text, value);
     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return cell;
+}
+
+// Puts each bar's label at its end: inside where the bar has room for it, else just past it,
+// so that a short bar, or the stub of a 0% bar, keeps its label.
+void placeBarLabels(QChart* chart, QAbstractSeries* series, const QList<qreal>& values,
+                    const QList<QGraphicsSimpleTextItem*>& labels) {
+    const qreal base = chart->mapToPosition(QPointF(0, 0), series).x();
+    for (int i = 0; i < labels.size(); ++i) {
+        const QPointF end = chart->mapToPosition(QPointF(values.at(i), i), series);
+        const QRectF box = labels.at(i)->boundingRect();
+        const bool inside = end.x() - base >= box.width() + 10;
+        labels.at(i)->setBrush(inside ? QColor(Qt::white) : kInk);
+        labels.at(i)->setPos(inside ? end.x() - box.width() - 5 : end.x() + 5,
+                             end.y() - box.height() / 2);
+    }
 }
 }  // namespace
 
@@ -183,6 +202,9 @@ QWidget* StatisticsWindow::buildChapterPage() {
     m_model = new QStandardItemModel(0, StudyStatistics::chapterColumns().size(), page);
     m_model->setHorizontalHeaderLabels(StudyStatistics::chapterColumns());
     m_model->setSortRole(kSortRole);
+    m_model->horizontalHeaderItem(4)->setToolTip(QStringLiteral("至少答过一次的试题"));
+    m_model->horizontalHeaderItem(5)->setToolTip(
+        QStringLiteral("提交试卷或交卷时没有作答、也从未答过的试题，不计入已练习和正确率"));
 
     m_table = new QTableView(page);
     m_table->setObjectName(QStringLiteral("chapterTable"));
@@ -199,7 +221,7 @@ QWidget* StatisticsWindow::buildChapterPage() {
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
-    const int widths[] = {150, 170, 250, 70, 70, 70, 150};
+    const int widths[] = {150, 170, 250, 70, 70, 70, 70, 150};
     for (int i = 0; i < int(std::size(widths)); ++i)
         m_table->setColumnWidth(i, widths[i]);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -233,7 +255,7 @@ QWidget* StatisticsWindow::buildChartPage(int index, const QString& emptyText) {
     empty->setWordWrap(true);
     m_charts[index] = new QChartView(stack);
     m_charts[index]->setRenderHint(QPainter::Antialiasing);
-    m_charts[index]->setChart(newChart());
+    setChart(index, newChart());
     stack->addWidget(empty);
     stack->addWidget(m_charts[index]);
     m_chartStacks[index] = stack;
@@ -243,6 +265,13 @@ QWidget* StatisticsWindow::buildChartPage(int index, const QString& emptyText) {
 void StatisticsWindow::setChapterOpener(std::function<void(int)> opener) {
     m_opener = std::move(opener);
     m_openHint->setVisible(bool(m_opener));
+}
+
+void StatisticsWindow::setChart(int index, QChart* chart) {
+    // The view lets go of its previous chart without deleting it.
+    QChart* previous = m_charts[index]->chart();
+    m_charts[index]->setChart(chart);
+    delete previous;
 }
 
 QWidget* StatisticsWindow::chartPage(int index) const {
@@ -323,7 +352,10 @@ void StatisticsWindow::fillOverview() {
     };
     for (int i = 0; i < m_overviewValues.size(); ++i)
         m_overviewValues[i]->setText(values[i]);
-    m_overviewValues[1]->setToolTip(QStringLiteral("至少答过一次的试题"));
+    m_overviewValues[1]->setToolTip(
+        o.unanswered > 0
+            ? QStringLiteral("至少答过一次的试题；另有 %1 题提交时未作答，不计入").arg(o.unanswered)
+            : QStringLiteral("至少答过一次的试题"));
     m_overviewValues[2]->setToolTip(
         QStringLiteral("全部 %1 次作答中答对 %2 次").arg(o.answers).arg(o.right));
 }
@@ -342,6 +374,7 @@ void StatisticsWindow::fillChapters() {
             item(row.chapter, row.chapter + treeOrder),
             numberItem(row.questions),
             numberItem(row.tried),
+            numberItem(row.unanswered),
             numberItem(percent, StudyStatistics::accuracyText(row.answers, row.right)),
             item(row.lastPractised.isEmpty() ? QStringLiteral("—") : row.lastPractised.left(16),
                  row.lastPractised),
@@ -373,9 +406,11 @@ void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days
         QPen pen(kTeal);
         pen.setWidth(2);
         series->setPen(pen);
+        // A day whose tests were handed in blank has no accuracy: no point.
         for (const StudyStatistics::Day& day : days)
-            series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
-                           qMax(0, StudyStatistics::accuracy(day.questions, day.right)));
+            if (day.answered > 0)
+                series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
+                               StudyStatistics::accuracy(day.answered, day.right));
         chart->addSeries(series);
         QDateTimeAxis* x = timeAxis(QDateTime(days.first().day, QTime(12, 0)),
                                     QDateTime(days.last().day, QTime(12, 0)),
@@ -394,22 +429,46 @@ void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days
             const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date();
             for (const StudyStatistics::Day& d : days)
                 if (d.day == day)
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1：答对 %2/%3 题（%4）")
-                                           .arg(d.day.toString(Qt::ISODate))
-                                           .arg(d.right)
-                                           .arg(d.questions)
-                                           .arg(StudyStatistics::accuracyText(d.questions,
-                                                                              d.right)));
+                    QToolTip::showText(QCursor::pos(), dayTip(d));
         });
     }
-    m_charts[0]->setChart(chart);
+    setChart(0, chart);
     m_chartStacks[0]->setCurrentIndex(days.isEmpty() ? 0 : 1);
 }
 
+QString StatisticsWindow::dayTip(const StudyStatistics::Day& day) {
+    QString tip = QStringLiteral("%1：作答 %2 题，答对 %3 题（%4）")
+                      .arg(day.day.toString(Qt::ISODate))
+                      .arg(day.answered)
+                      .arg(day.right)
+                      .arg(StudyStatistics::accuracyText(day.answered, day.right));
+    if (day.questions > day.answered)
+        tip += QStringLiteral("，未作答 %1 题").arg(day.questions - day.answered);
+    return tip;
+}
+
+QString StatisticsWindow::examTip(int index) const {
+    if (index < 0 || index >= m_exams.size())
+        return {};
+    const StudyStatistics::Exam& e = m_exams.at(index);
+    QString tip = QStringLiteral("第 %1 次考试：%2 交卷，用时 %3 分钟\n答对 %4/%5 题（%6）")
+                      .arg(index + 1)
+                      .arg(e.handedIn.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+                      .arg(e.minutesUsed)
+                      .arg(e.totalRight())
+                      .arg(e.totalQuestions())
+                      .arg(StudyStatistics::accuracyText(e.totalQuestions(), e.totalRight()));
+    if (e.answered >= 0)
+        tip += QStringLiteral("，作答 %1 题").arg(e.answered);
+    return tip;
+}
+
 void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) {
+    m_exams = exams;
     QChart* chart = newChart();
     if (!exams.isEmpty()) {
+        // One point per exam, in the order handed in: two exams of one day, or of one minute,
+        // stay two points. The tooltip tells when each was.
         auto* total = new QLineSeries;
         total->setName(QStringLiteral("总成绩"));
         total->setPointsVisible(true);
@@ -417,10 +476,11 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
         pen.setWidth(3);
         total->setPen(pen);
         QLineSeries* sections[4] = {};
-        for (const StudyStatistics::Exam& exam : exams) {
-            const qreal x = exam.handedIn.toMSecsSinceEpoch();
-            total->append(x, qMax(0, StudyStatistics::accuracy(exam.totalQuestions(),
-                                                               exam.totalRight())));
+        for (int i = 0; i < exams.size(); ++i) {
+            const StudyStatistics::Exam& exam = exams.at(i);
+            const qreal x = i + 1;
+            total->append(
+                x, qMax(0, StudyStatistics::accuracy(exam.totalQuestions(), exam.totalRight())));
             for (int s = 0; s < 4; ++s) {
                 if (exam.questions[s] == 0)
                     continue;
@@ -432,9 +492,13 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
                 sections[s]->append(x, StudyStatistics::accuracy(exam.questions[s], exam.right[s]));
             }
         }
-        QDateTimeAxis* x = timeAxis(exams.first().handedIn, exams.last().handedIn,
-                                    QStringLiteral("MM-dd"));
-        x->setTitleText(QStringLiteral("交卷日期"));
+        auto* x = new QValueAxis;
+        x->setRange(0.5, exams.size() + 0.5);
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(1);
+        x->setTickInterval(qMax(1, (int(exams.size()) + 9) / 10));
+        x->setLabelFormat(QStringLiteral("%d"));
+        x->setTitleText(QStringLiteral("第几次考试（按交卷时间）"));
         QValueAxis* y = percentAxis(QStringLiteral("得分率"));
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
@@ -444,22 +508,15 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
             chart->addSeries(series);
             series->attachAxis(x);
             series->attachAxis(y);
+            connect(series, &QLineSeries::hovered, this, [this](const QPointF& point, bool state) {
+                const QString tip = examTip(qRound(point.x()) - 1);
+                if (state && !tip.isEmpty())
+                    QToolTip::showText(QCursor::pos(), tip);
+            });
         }
         chart->setTitle(QStringLiteral("模拟考试得分率（共 %1 次）").arg(exams.size()));
-        connect(total, &QLineSeries::hovered, this, [exams](const QPointF& point, bool state) {
-            if (!state)
-                return;
-            for (const StudyStatistics::Exam& e : exams)
-                if (qAbs(e.handedIn.toMSecsSinceEpoch() - point.x()) < 1000)
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1 交卷：答对 %2/%3 题，用时 %4 分钟")
-                                           .arg(e.handedIn.toString(QStringLiteral("yyyy-MM-dd hh:mm")))
-                                           .arg(e.totalRight())
-                                           .arg(e.totalQuestions())
-                                           .arg(e.minutesUsed));
-        });
     }
-    m_charts[1]->setChart(chart);
+    setChart(1, chart);
     m_chartStacks[1]->setCurrentIndex(exams.isEmpty() ? 0 : 1);
 }
 
@@ -469,17 +526,22 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
         auto* set = new QBarSet(QStringLiteral("正确率"));
         set->setColor(kTeal);
         QStringList names;
-        // Drawn bottom up: the first type of the bank stands at the top.
+        QList<qreal> lengths;
+        QList<QGraphicsSimpleTextItem*> labels;
+        // Drawn bottom up: the first type of the bank stands at the top. A type answered but
+        // never right keeps a stub of a bar and its "0%": no bar would read as not practised.
         for (auto row = types.crbegin(); row != types.crend(); ++row) {
-            *set << qMax(0, StudyStatistics::accuracy(row->answers, row->right));
+            const int percent = qMax(0, StudyStatistics::accuracy(row->answers, row->right));
+            lengths << qMax(kBarStub, qreal(percent));
+            *set << lengths.last();
             names << shortType(row->type);
+            auto* label =
+                new QGraphicsSimpleTextItem(QString::number(percent) + QLatin1Char('%'), chart);
+            label->setZValue(10);
+            labels << label;
         }
         auto* series = new QHorizontalBarSeries;
         series->append(set);
-        series->setLabelsVisible(true);
-        series->setLabelsFormat(QStringLiteral("@value%"));
-        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-        set->setLabelColor(Qt::white);
         chart->addSeries(series);
         auto* y = new QBarCategoryAxis;
         y->append(names);
@@ -490,6 +552,9 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
         series->attachAxis(x);
         chart->legend()->hide();
         chart->setTitle(QStringLiteral("各题型的正确率（测试与考试的全部作答）"));
+        connect(chart, &QChart::plotAreaChanged, chart, [chart, series, lengths, labels] {
+            placeBarLabels(chart, series, lengths, labels);
+        });
         const QList<StudyStatistics::TypeRow> shown(types.crbegin(), types.crend());
         connect(series, &QHorizontalBarSeries::hovered, this,
                 [shown](bool state, int index, QBarSet*) {
@@ -505,7 +570,7 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
                                                                               row.right)));
                 });
     }
-    m_charts[2]->setChart(chart);
+    setChart(2, chart);
     m_chartStacks[2]->setCurrentIndex(types.isEmpty() ? 0 : 1);
 }
 

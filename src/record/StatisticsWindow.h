@@ -8,6 +8,7 @@
 
 class Bank;
 class Prompts;
+class QChart;
 class QChartView;
 class QLabel;
 class QPushButton;
@@ -47,6 +48,10 @@ public:
     QWidget* chartPage(int index) const;
     QChartView* chart(int index) const { return m_charts[index]; }
     QString overviewText(const QString& objectName) const;
+    // The tooltips of a day's point on the page-test chart and of the exam chart's points
+    // (exams numbered from 0 in the order handed in; empty for no such exam).
+    static QString dayTip(const StudyStatistics::Day& day);
+    QString examTip(int index) const;
 
     static const QString kNoPageTests;
     static const QString kNoExams;
@@ -59,6 +64,7 @@ private:
     QWidget* buildOverview();
     QWidget* buildChapterPage();
     QWidget* buildChartPage(int index, const QString& emptyText);
+    void setChart(int index, QChart* chart);
     void fillOverview();
     void fillChapters();
     void fillPageTestChart(const QList<StudyStatistics::Day>& days);
@@ -77,6 +83,7 @@ private:
 
     StudyStatistics::Overview m_overview;
     QList<StudyStatistics::ChapterRow> m_chapters;
+    QList<StudyStatistics::Exam> m_exams;
 
     QList<QLabel*> m_overviewValues;
     QTabWidget* m_tabs = nullptr;

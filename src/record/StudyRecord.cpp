@@ -46,8 +46,9 @@ void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
     BankSchema::addRecord(bank);
     const QString when = stamp();
     QSqlQuery insert = bank.exec(
-        QStringLiteral("insert into study_page_test (taken_at, chapter_id, view) values (?, ?, ?)"),
-        {when, test.chapterId.toLongLong(), viewName(test.view)});
+        QStringLiteral("insert into study_page_test (taken_at, chapter_id, view, answered)"
+                       " values (?, ?, ?, ?)"),
+        {when, test.chapterId.toLongLong(), viewName(test.view), answeredCount(test.answers)});
     const qint64 id = insert.lastInsertId().toLongLong();
     QSqlQuery type = bank.prepare(
         QStringLiteral("insert into study_page_test_type (test_id, question_type, questions,"
@@ -62,8 +63,10 @@ void StudyRecord::addExam(Bank& bank, const Exam& exam) {
     const QString when = stamp();
     QSqlQuery insert = bank.exec(
         QStringLiteral("insert into study_exam (handed_in_at, drawn_single, drawn_multiple,"
-                       " drawn_case, drawn_matching, minutes_used) values (?, ?, ?, ?, ?, ?)"),
-        {when, exam.drawn[0], exam.drawn[1], exam.drawn[2], exam.drawn[3], exam.minutesUsed});
+                       " drawn_case, drawn_matching, minutes_used, answered)"
+                       " values (?, ?, ?, ?, ?, ?, ?)"),
+        {when, exam.drawn[0], exam.drawn[1], exam.drawn[2], exam.drawn[3], exam.minutesUsed,
+         answeredCount(exam.answers)});
     const qint64 id = insert.lastInsertId().toLongLong();
     QSqlQuery section = bank.prepare(
         QStringLiteral("insert into study_exam_section (exam_id, section, questions,"
@@ -73,12 +76,27 @@ void StudyRecord::addExam(Bank& bank, const Exam& exam) {
     addAnswers(bank, exam.answers, when);
 }
 
+int StudyRecord::answeredCount(const QList<Answer>& answers) {
+    return int(
+        std::count_if(answers.begin(), answers.end(), [](const Answer& a) { return a.answered; }));
+}
+
 void StudyRecord::addAnswers(Bank& bank, const QList<Answer>& answers, const QString& when) {
+    // An unanswered question adds to its unanswered count only: when it was last answered,
+    // and whether right, stay those of its last answer.
     QSqlQuery answer = bank.prepare(QStringLiteral(
         "insert into study_question (question_id, times_answered, times_right, last_answered_at,"
-        " last_right) values (?, 1, ?, ?, ?) on conflict (question_id) do update set"
-        " times_answered = times_answered + 1, times_right = times_right + excluded.times_right,"
-        " last_answered_at = excluded.last_answered_at, last_right = excluded.last_right"));
-    for (const Answer& a : answers)
-        Bank::run(answer, {a.questionId, a.right ? 1 : 0, when, a.right ? 1 : 0});
+        " last_right, times_unanswered) values (?, ?, ?, ?, ?, ?) on conflict (question_id) do"
+        " update set times_answered = coalesce(times_answered, 0) + excluded.times_answered,"
+        " times_right = coalesce(times_right, 0) + excluded.times_right,"
+        " times_unanswered = coalesce(times_unanswered, 0) + excluded.times_unanswered,"
+        " last_answered_at = coalesce(excluded.last_answered_at, last_answered_at),"
+        " last_right = coalesce(excluded.last_right, last_right)"));
+    for (const Answer& a : answers) {
+        const bool right = a.answered && a.right;
+        if (a.answered)
+            Bank::run(answer, {a.questionId, 1, right ? 1 : 0, when, right ? 1 : 0, 0});
+        else
+            Bank::run(answer, {a.questionId, 0, 0, QVariant(), QVariant(), 1});
+    }
 }

@@ -9,14 +9,17 @@
 class Bank;
 
 // Writes the candidate's study record: every page test and every handed-in exam, and each
-// question's own history over both. The caller holds the transaction of the test's or the
-// hand-in's own writes, so that the record and what it records are stored together or not
-// at all.
+// question's own history over both (answered, answered right, left unanswered). The caller
+// holds the transaction of the test's or the hand-in's own writes, so that the record and what
+// it records are stored together or not at all.
 class StudyRecord {
 public:
     struct Answer {
         int questionId = 0;
         bool right = false;
+        // False for a question left unanswered in the graded page or paper: it is kept as
+        // seen, not answered, and counts neither as practised nor as wrong.
+        bool answered = true;
     };
     struct Score {
         QString name;  // the question type's title, or the exam section ("a1" … "a4")
@@ -45,4 +48,5 @@ public:
 
 private:
     static void addAnswers(Bank& bank, const QList<Answer>& answers, const QString& when);
+    static int answeredCount(const QList<Answer>& answers);
 };

@@ -8,16 +8,21 @@
 
 namespace {
 constexpr auto kMoment = "yyyy-MM-dd hh:mm:ss";
-
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 }  // namespace
+
+QString StudyStatistics::csvField(const QString& text) {
+    // A spreadsheet runs a field that begins with one of these as a formula (a leading tab or
+    // carriage return is skipped before it looks); the quote makes it text.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    QString field = text;
+    if (!field.isEmpty() && formulaStarts.contains(field.front()))
+        field.prepend(QLatin1Char('\''));
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
+        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
+        return field;
+    field.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
+}
 
 int StudyStatistics::accuracy(int answers, int right) {
     if (answers <= 0)
@@ -34,13 +39,15 @@ StudyStatistics::Overview StudyStatistics::overview(const Bank& bank) {
     Overview o;
     o.questions = bank.integer(QStringLiteral("select count(*) from question"));
     QSqlQuery history = bank.exec(QStringLiteral(
-        "select count(*), coalesce(sum(s.times_answered), 0), coalesce(sum(s.times_right), 0)"
+        "select coalesce(sum(s.times_answered > 0), 0), coalesce(sum(s.times_answered), 0),"
+        " coalesce(sum(s.times_right), 0), coalesce(sum(coalesce(s.times_answered, 0) <= 0), 0)"
         " from study_question s join question q on q.id = s.question_id"
-        " where s.times_answered > 0"));
+        " where s.times_answered > 0 or s.times_unanswered > 0"));
     if (history.next()) {
         o.tried = history.value(0).toInt();
         o.answers = history.value(1).toInt();
         o.right = history.value(2).toInt();
+        o.unanswered = history.value(3).toInt();
     }
     o.days = bank.integer(QStringLiteral(
         "select count(*) from (select substr(taken_at, 1, 10) from study_page_test"
@@ -51,7 +58,7 @@ StudyStatistics::Overview StudyStatistics::overview(const Bank& bank) {
 
 QList<StudyStatistics::ChapterRow> StudyStatistics::chapters(const Bank& bank) {
     struct Figures {
-        int questions = 0, tried = 0, answers = 0, right = 0;
+        int questions = 0, tried = 0, unanswered = 0, answers = 0, right = 0;
         QString last;
     };
     // Two passes: the question counts through the groups' index, then the history's rows
@@ -64,15 +71,18 @@ QList<StudyStatistics::ChapterRow> StudyStatistics::chapters(const Bank& bank) {
     while (counts.next())
         figures[counts.value(0).toInt()].questions = counts.value(1).toInt();
     QSqlQuery per = bank.exec(QStringLiteral(
-        "select r.treeid, count(*), sum(s.times_answered), sum(s.times_right),"
-        " max(s.last_answered_at) from study_question s join question q on q.id = s.question_id"
-        " join readtext r on r.id = q.readtextid where s.times_answered > 0 group by r.treeid"));
+        "select r.treeid, sum(s.times_answered > 0), sum(coalesce(s.times_answered, 0) <= 0),"
+        " sum(s.times_answered), sum(s.times_right), max(s.last_answered_at)"
+        " from study_question s join question q on q.id = s.question_id"
+        " join readtext r on r.id = q.readtextid"
+        " where s.times_answered > 0 or s.times_unanswered > 0 group by r.treeid"));
     while (per.next()) {
         Figures& f = figures[per.value(0).toInt()];
         f.tried = per.value(1).toInt();
-        f.answers = per.value(2).toInt();
-        f.right = per.value(3).toInt();
-        f.last = Bank::text(per, 4);
+        f.unanswered = per.value(2).toInt();
+        f.answers = per.value(3).toInt();
+        f.right = per.value(4).toInt();
+        f.last = Bank::text(per, 5);
     }
 
     ChapterTree tree;
@@ -94,6 +104,7 @@ QList<StudyStatistics::ChapterRow> StudyStatistics::chapters(const Bank& bank) {
         const Figures f = figures.value(node.chapterId);
         row.questions = f.questions;
         row.tried = f.tried;
+        row.unanswered = f.unanswered;
         row.answers = f.answers;
         row.right = f.right;
         row.lastPractised = f.last;
@@ -104,14 +115,18 @@ QList<StudyStatistics::ChapterRow> StudyStatistics::chapters(const Bank& bank) {
 
 QList<StudyStatistics::Day> StudyStatistics::pageTestDays(const Bank& bank) {
     QList<Day> days;
+    // A test from before answered questions were counted had every graded question answered.
     QSqlQuery query = bank.exec(QStringLiteral(
-        "select substr(p.taken_at, 1, 10), sum(t.questions), sum(t.right_answers)"
-        " from study_page_test p join study_page_test_type t on t.test_id = p.id"
+        "select substr(taken_at, 1, 10), sum(questions), sum(answered), sum(right_answers)"
+        " from (select p.taken_at, sum(t.questions) as questions,"
+        " coalesce(p.answered, sum(t.questions)) as answered, sum(t.right_answers) as right_answers"
+        " from study_page_test p join study_page_test_type t on t.test_id = p.id group by p.id)"
         " group by 1 order by 1"));
     while (query.next()) {
         const QDate day = QDate::fromString(Bank::text(query, 0), Qt::ISODate);
         if (day.isValid())
-            days.append({day, query.value(1).toInt(), query.value(2).toInt()});
+            days.append(
+                {day, query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt()});
     }
     return days;
 }
@@ -121,8 +136,8 @@ QList<StudyStatistics::Exam> StudyStatistics::exams(const Bank& bank) {
     QList<Exam> exams;
     qint64 current = -1;
     QSqlQuery query = bank.exec(QStringLiteral(
-        "select e.id, e.handed_in_at, e.minutes_used, s.section, s.questions, s.right_answers"
-        " from study_exam e left join study_exam_section s on s.exam_id = e.id"
+        "select e.id, e.handed_in_at, e.minutes_used, s.section, s.questions, s.right_answers,"
+        " e.answered from study_exam e left join study_exam_section s on s.exam_id = e.id"
         " order by e.handed_in_at, e.id, s.rowid"));
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
@@ -132,6 +147,8 @@ QList<StudyStatistics::Exam> StudyStatistics::exams(const Bank& bank) {
             exam.handedIn =
                 QDateTime::fromString(Bank::text(query, 1), QString::fromLatin1(kMoment));
             exam.minutesUsed = query.value(2).toInt();
+            if (!query.isNull(6))
+                exam.answered = query.value(6).toInt();
             exams.append(exam);
         }
         const int s = sections.indexOf(Bank::text(query, 3));
@@ -177,9 +194,9 @@ QString StudyStatistics::chapterTip(const Bank& bank, int chapterId) {
 }
 
 QStringList StudyStatistics::chapterColumns() {
-    return {QStringLiteral("部分"),   QStringLiteral("单元"),   QStringLiteral("章节"),
-            QStringLiteral("试题数"), QStringLiteral("已练习"), QStringLiteral("正确率"),
-            QStringLiteral("最近练习")};
+    return {QStringLiteral("部分"),   QStringLiteral("单元"),    QStringLiteral("章节"),
+            QStringLiteral("试题数"), QStringLiteral("已练习"),  QStringLiteral("未作答"),
+            QStringLiteral("正确率"), QStringLiteral("最近练习")};
 }
 
 QByteArray StudyStatistics::chaptersCsv(const QList<ChapterRow>& rows) {
@@ -193,6 +210,7 @@ QByteArray StudyStatistics::chaptersCsv(const QList<ChapterRow>& rows) {
             row.chapter,
             QString::number(row.questions),
             QString::number(row.tried),
+            QString::number(row.unanswered),
             percent < 0 ? QString() : QString::number(percent) + QLatin1Char('%'),
             row.lastPractised};
         QStringList quoted;

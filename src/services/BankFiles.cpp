@@ -250,7 +250,7 @@ void copyRows(const Bank& from, const QString& target) {
         for (const BankSchema::Table& table : BankSchema::recordTables()) {
             to.exec(BankSchema::tableStatement(table.name, true));
             if (present.contains(table.name))
-                copyTable(from, to, table.name, table.columns);
+                copyTable(from, to, table.name, BankSchema::columnsIn(from, table));
         }
         for (const QString& sql : BankSchema::indexStatements())
             to.exec(sql);
