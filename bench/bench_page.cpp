@@ -121,7 +121,7 @@ void oneScriptCallPerFragment(benchmark::State& state) {
                      .arg(QString::fromUtf8(json.mid(1, json.size() - 2)));
     }
     for (auto _ : state) {
-        PageWait::load(page, hostPage);
+        PageWait::load(page);
         page->setTextSizeLevel(1);
         for (const QString& call : calls)
             PageWait::run(page, call);

@@ -1,6 +1,7 @@
 #include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
+#include "core/ProgramFolder.h"
 #include "bank/Bank.h"
 #include "ui/BrowserPage.h"
 #include "pages/ChapterPageBuilder.h"
@@ -65,7 +66,7 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        TestSupport::makeProgramFolder(m_dir, QString::fromUtf8(kPage));
+        ProgramFolder::setRoot(TestSupport::makeProgramFolder(m_dir, QString::fromUtf8(kPage)));
         m_bank.open(m_dir.filePath(QStringLiteral("Data/med.mdb")));
         PageNumbering numbering;
         ChapterPageBuilder(m_bank).build(3, ViewMode::ExerciseSet, numbering, m_built);
@@ -80,7 +81,7 @@ private slots:
     void cleanupTestCase() { delete m_view; }
 
     void oneCallEqualsOneAppendPerFragment() {
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         for (const QString& fragment : m_built.fragments)
             PageWait::run(m_page, 
                 QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1)")
@@ -90,7 +91,7 @@ private slots:
                              .chopped(1)));
         const QString oneByOne = js(QStringLiteral("document.body.innerHTML"));
 
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         QCOMPARE(js(QStringLiteral("document.body.innerHTML")).trimmed(), QString());
         m_page->appendFragments(m_built.fragments);
         QCOMPARE(js(QStringLiteral("document.body.innerHTML")), oneByOne);
@@ -98,7 +99,7 @@ private slots:
     }
 
     void elementsAreWhereTheCommandsLook() {
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         m_page->appendFragments(m_built.fragments);
         for (const char* id :
              {"fan1", "fan2", "fan3", "a3", "xs1", "xs2", "xs3", "ansnote1", "ansnote3"})
@@ -130,7 +131,7 @@ private slots:
     }
 
     void buttonsWorkInTheRealBrowser() {
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         m_page->appendFragments(m_built.fragments);
         QSignalSpy links(m_page, &BrowserPage::linkRequested);
 
@@ -163,12 +164,12 @@ private slots:
         QCOMPARE(PageWait::value(m_page, QStringLiteral("xs3")), QStringLiteral("隐藏答案"));
 
         // Still the host page: every link was cancelled, and no script failed.
-        QVERIFY(m_page->url().isLocalFile());
+        QVERIFY(m_page->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(m_page->scriptErrors(), QStringList());
     }
 
     void textSizeAndBodyFont() {
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         m_page->appendFragments(m_built.fragments);
         const auto size = [&] {
             return js("getComputedStyle(document.getElementById('fan2')).fontSize");
@@ -192,7 +193,7 @@ private slots:
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(m_dir.filePath(QStringLiteral("pic/real.png"))));
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         m_page->appendFragments(m_built.fragments);
         QSignalSpy links(m_page, &BrowserPage::linkRequested);
         m_page->appendFragments({QStringLiteral(
@@ -216,7 +217,7 @@ private slots:
         PageWait::run(m_page, QStringLiteral("location.href='http://ctfk1'"));
         QTest::qWait(300);
         QCOMPARE(links.size(), 0);
-        QVERIFY(m_page->url().isLocalFile());
+        QVERIFY(m_page->url().scheme() == QLatin1String("mingtu"));
     }
 
     // A question button is a command only when the candidate activates it: by mouse or
@@ -260,7 +261,7 @@ private slots:
         QFETCH(QString, pageScript);
         QFETCH(QString, clicked);
         QFETCH(QStringList, commands);
-        QVERIFY(PageWait::load(m_page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(m_page));
         m_page->appendFragments(m_built.fragments);
         QSignalSpy links(m_page, &BrowserPage::linkRequested);
         js(pageScript);
@@ -281,7 +282,7 @@ private slots:
             got << link.at(0).toUrl().toString();
         QCOMPARE(got, commands);
         // Still the host page, whole: nothing navigated away from it.
-        QVERIFY(m_page->url().isLocalFile());
+        QVERIFY(m_page->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(js("String(!!document.getElementById('fan2'))"), QStringLiteral("true"));
     }
 
@@ -289,13 +290,13 @@ private slots:
     void callsAnswerInOrder() {
         QList<QVariant> answers;
         bool loaded = false;
-        m_page->loadHostPage([&](bool ok) { loaded = ok; }, m_dir.filePath(QStringLiteral("ty.html")));
+        m_page->loadHostPage([&](bool ok) { loaded = ok; });
         for (int i = 0; i < 20; ++i) {
             const QString script = i == 7 ? QStringLiteral("throw new Error('seven')")
                                           : QStringLiteral("%1").arg(i);
             m_page->run(script, [&answers](const QVariant& v) { answers << v; });
             if (i == 10)
-                m_page->loadHostPage({}, m_dir.filePath(QStringLiteral("ty.html")));
+                m_page->loadHostPage();
         }
         QVERIFY(PageWait::settled(m_page));
         QVERIFY(loaded);
@@ -315,7 +316,7 @@ private slots:
         auto* page = new BrowserPage(view);
         view->setPage(page);
         int answered = 0;
-        page->loadHostPage([&](bool) { ++answered; }, m_dir.filePath(QStringLiteral("ty.html")));
+        page->loadHostPage([&](bool) { ++answered; });
         for (int i = 0; i < 5; ++i)
             page->run(QStringLiteral("1"), [&](const QVariant&) { ++answered; });
         delete view;
@@ -331,7 +332,7 @@ private slots:
         view->setPage(page);
         view->resize(400, 300);
         view->show();
-        QVERIFY(PageWait::load(page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(page));
         QSignalSpy unresponsive(page, &BrowserPage::unresponsive);
         page->appendFragments({QStringLiteral("<img src=\"x.png\" onerror=\"for(;;){}\">")});
         QVERIFY(PageWait::settled(page));
@@ -340,7 +341,7 @@ private slots:
         page->run(QStringLiteral("1"), [&](const QVariant& v) { failed = !v.isValid(); });
         QTRY_VERIFY_WITH_TIMEOUT(unresponsive.size() == 1, 3 * BrowserPage::kScriptTimeoutMs);
         QVERIFY(failed);
-        QVERIFY(PageWait::load(page, m_dir.filePath(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(page));
         QCOMPARE(PageWait::run(page, QStringLiteral("6*7")).toInt(), 42);
         delete view;
     }

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question where scbt='1'")),
                  0);
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question")), 4);
-        QVERIFY(m_window->page()->url().isLocalFile());
+        QVERIFY(m_window->page()->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(js("document.getElementById('fan1') ? 'page' : 'gone'"), QStringLiteral("page"));
     }
 
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(js("String(!!document.getElementById('outside'))"), QStringLiteral("true"));
         js("document.getElementById('outside').click()");
         QTest::qWait(200);
-        QVERIFY(m_window->page()->url().isLocalFile());
+        QVERIFY(m_window->page()->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(m_prompts->shown().size(), 0);
     }
 
@@ -169,7 +169,7 @@ private slots:
         m_window->activateWindow();
         QTest::qWait(200);
         QCOMPARE(m_window->pagesBuilt(), 1);
-        QVERIFY(m_window->page()->url().isLocalFile());
+        QVERIFY(m_window->page()->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(m_prompts->shown().size(), 0);
     }
 

@@ -160,7 +160,7 @@ private slots:
         QFETCH(QString, table);
         BrowserPage* page = BrowserPage::createView(nullptr);
         std::unique_ptr<QWebEngineView> view(page->view());
-        QVERIFY(PageWait::load(page, ProgramFolder::path(QStringLiteral("ty.html"))));
+        QVERIFY(PageWait::load(page));
         page->appendFragments({table});
         const QString borders =
             PageWait::run(page, QStringLiteral("(function(){var t=document.querySelector("

@@ -2,6 +2,7 @@
 #include "SearchFixture.h"
 #include "PageWait.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "pages/PracticeView.h"
 #include "search/SearchWindow.h"
 #include "services/BankFiles.h"
@@ -201,5 +202,10 @@ private:
     std::unique_ptr<MainWindowRig> m_rig;
 };
 
-QTEST_MAIN(TestSearchWindow)
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestSearchWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_search_window.moc"

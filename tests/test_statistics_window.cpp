@@ -1,6 +1,7 @@
 #include "MainWindowRig.h"
 #include "PageWait.h"
 #include "TestSupport.h"
+#include "app/Application.h"
 #include "core/Clock.h"
 #include "pages/PracticeView.h"
 #include "pagetest/ResultWindow.h"
@@ -314,5 +315,10 @@ private:
     std::unique_ptr<MainWindowRig> m_rig;
 };
 
-QTEST_MAIN(TestStatisticsWindow)
+int main(int argc, char** argv) {
+    Application::prepareEnvironment();
+    Application app(argc, argv);
+    TestStatisticsWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_statistics_window.moc"

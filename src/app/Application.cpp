@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "ui/PageScheme.h"
+
 #include "bank/BankError.h"
 #include "ui/Prompts.h"
 
@@ -29,6 +31,8 @@ void Application::prepareEnvironment() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    // Known to the browser before its first page.
+    PageScheme::registerScheme();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "ui/PageBridge.h"
+#include "ui/PageScheme.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -82,8 +83,10 @@ QString BrowserPage::jsonString(const QString& text) {
 }
 
 BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent) {
-    // The question pictures beside the host page are local files, so local content keeps
-    // its access to local files; the host page's own policy forbids scripts to fetch them.
+    // The pages come from the program's own scheme, which serves the host page and the
+    // question pictures; no page reaches a file any other way.
+    PageScheme::install();
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
@@ -176,7 +179,7 @@ void BrowserPage::startNext() {
             finish(serial, {});
             return;
         case Step::Kind::Load:
-            m_loadingUrl = QUrl::fromLocalFile(m_current.text);
+            m_loadingUrl = PageScheme::hostPageUrl();
             m_expected = m_loadingUrl;
             m_timeout->start(kLoadTimeoutMs);
             load(m_loadingUrl);
@@ -239,8 +242,8 @@ void BrowserPage::timedOut() {
         startNext();
 }
 
-void BrowserPage::loadHostPage(std::function<void(bool)> done, const QString& filePath) {
-    enqueue({Step::Kind::Load, filePath, QWebEngineScript::ApplicationWorld,
+void BrowserPage::loadHostPage(std::function<void(bool)> done) {
+    enqueue({Step::Kind::Load, {}, QWebEngineScript::ApplicationWorld,
              done ? Result([done](const QVariant& v) { done(v.toBool()); }) : Result()});
 }
 

@@ -54,12 +54,12 @@ public:
     static BrowserPage* createView(QWidget* parent);
     QWebEngineView* view() const;
 
-    // The host page every page of the program is built in: ty.html in the program folder.
+    // The host page every page of the program is built in: ty.html in the program folder,
+    // served under the program's own scheme.
     static QString hostPagePath();
 
-    // Loads a fresh document from the host page file; `done` learns whether it loaded.
-    void loadHostPage(std::function<void(bool loaded)> done = {},
-                      const QString& filePath = hostPagePath());
+    // Loads a fresh document from the host page; `done` learns whether it loaded.
+    void loadHostPage(std::function<void(bool loaded)> done = {});
     // Runs a script; `done` receives its result (invalid when the script failed or the page
     // did not answer). The program's scripts run in its own world; pass MainWorld to reach
     // the page's own functions.
@@ -125,7 +125,7 @@ protected:
 private:
     struct Step {
         enum class Kind { Script, Load, Then } kind;
-        QString text;  // the script, or the file to load
+        QString text;  // the script
         quint32 world = QWebEngineScript::ApplicationWorld;
         Result done;   // a load's result is a bool
     };

@@ -41,9 +41,9 @@ inline QVariant run(BrowserPage* page, const QString& script,
     return result->second;
 }
 
-inline bool load(BrowserPage* page, const QString& filePath = BrowserPage::hostPagePath()) {
+inline bool load(BrowserPage* page) {
     auto result = std::make_shared<std::pair<bool, bool>>(false, false);
-    page->loadHostPage([result](bool ok) { *result = {true, ok}; }, filePath);
+    page->loadHostPage([result](bool ok) { *result = {true, ok}; });
     until([&] { return result->first; });
     return result->second;
 }
