@@ -57,13 +57,15 @@ void sessionCheck(benchmark::State& state) {
 }
 BENCHMARK(sessionCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The 搜索试题 window while its worker checks (`built` false) or builds the index: how long the
-// event loop went without running (a timer asks every 5 ms), and how often the progress bar
-// was painted. The time is until the window answers.
+// The 搜索试题 window while its worker checks (`build` false) or builds the index: how long the
+// event loop went without running (a timer asks every 5 ms) once the window is up, how long
+// bringing it up took, and how often the progress bar was painted. The time is until the
+// window answers.
 void windowMeanwhile(benchmark::State& state, bool build) {
     constexpr int kTickMs = 5;
     const QString path = folder + QStringLiteral("/window.idx");
     double worstStall = 0;
+    double worstPresent = 0;
     int paints = 0;
     int builds = 0;
     for (auto _ : state) {
@@ -92,9 +94,12 @@ void windowMeanwhile(benchmark::State& state, bool build) {
                 QCoreApplication::quit();
         });
         state.ResumeTiming();
+        QElapsedTimer presenting;
+        presenting.start();
+        window.present();
+        worstPresent = std::max(worstPresent, double(presenting.elapsed()));
         sinceTick.start();
         tick.start();
-        window.present();
         QCoreApplication::exec();  // the benchmark's own event loop, left when the index is ready
         state.PauseTiming();
         worstStall = std::max(worstStall, double(stall));
@@ -103,6 +108,7 @@ void windowMeanwhile(benchmark::State& state, bool build) {
         state.ResumeTiming();
     }
     state.counters["maxStallMs"] = worstStall;
+    state.counters["presentMs"] = worstPresent;
     state.counters["progressPaints"] =
         benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
     state.counters["builds"] = builds;

@@ -650,6 +650,24 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("%1/nowhere.db").arg(s.folder)));
     }
 
+    // Only the index's own name must not be a link: a data folder reached through one (a home
+    // folder on another disk) keeps its index.
+    void dataFolderReachedThroughALink() {
+        const Scratch s = scratch(QStringLiteral("linked"));
+        const QString real = s.folder + QStringLiteral("/real");
+        const QString link = s.folder + QStringLiteral("/link");
+        QVERIFY(QDir().mkpath(real));
+        QFile::remove(link);
+        QVERIFY(::symlink("real", QFile::encodeName(link).constData()) == 0);
+        SearchIndex index(s.bankPath, link + QStringLiteral("/search.idx"));
+        QCOMPARE(index.check(), SearchIndex::State::Missing);
+        index.build();
+        QCOMPARE(index.check(), SearchIndex::State::Current);
+        QCOMPARE(index.realPath(),
+                 QFileInfo(real).canonicalFilePath() + QStringLiteral("/search.idx"));
+        QVERIFY(isRegularFile(real + QStringLiteral("/search.idx")));
+    }
+
     // Bytes flipped anywhere in the file: the check finds the damage and the index is built
     // anew, or the damage touched nothing the search reads. Never a wrong answer in silence.
     void byteFlipsNeverGiveAWrongAnswer() {

@@ -349,6 +349,10 @@ void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& p
     SearchDatabase::Statement insert = out.prepare(
         QStringLiteral("insert into doc (questionid, chapterid, path, number, stem, options,"
                        " explain) values (?, ?, ?, ?, ?, ?, ?)"));
+    // The full-text index grows with the rows rather than in one pass at the end, so that the
+    // progress the window shows moves evenly.
+    SearchDatabase::Statement index = out.prepare(QStringLiteral(
+        "insert into fts (rowid, stem, options, explain) values (last_insert_rowid(), ?, ?, ?)"));
 
     QHash<QString, int> typeCodes;
     {
@@ -453,11 +457,14 @@ void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& p
                 if (!shared.isEmpty())
                     values.prepend(shared);
                 values.removeAll(QString());
-                insert.bind({question.id.toLongLong(), node.chapterId, path, number,
-                             SearchText::plain(question.content),
-                             values.join(QChar(SearchText::kValueSeparator)),
-                             SearchText::plain(question.explain)});
+                const QString stem = SearchText::plain(question.content);
+                const QString optionText = values.join(QChar(SearchText::kValueSeparator));
+                const QString explain = SearchText::plain(question.explain);
+                insert.bind({question.id.toLongLong(), node.chapterId, path, number, stem,
+                             optionText, explain});
                 insert.next();
+                index.bind({stem, optionText, explain});
+                index.next();
             }
             if (progress && done - reported >= 500) {
                 reported = done;
@@ -466,7 +473,7 @@ void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& p
         }
     }
     insert.reset();
-    out.exec(QStringLiteral("insert into fts(fts) values('rebuild')"));
+    index.reset();
     if (progress)
         progress(total, total);
 }
