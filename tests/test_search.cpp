@@ -566,6 +566,24 @@ private slots:
         QCOMPARE(find(database, query), expected);
     }
 
+    // A bank corrected outside the program while its index is being built: the build reads it
+    // again, and the index answers for the bank as it is afterwards.
+    void bankChangedDuringABuild() {
+        const Scratch s = scratch(QStringLiteral("changing"));
+        SearchIndex index(s.bankPath, s.indexPath);
+        int changes = 0;
+        index.build([&](int done, int) {
+            if (done == 0 && changes++ == 0)
+                TestSupport::rawSql(s.bankPath, QStringLiteral("update question set content="
+                                                               "'新的题干：糖尿病' where id=3"));
+        });
+        QCOMPARE(changes, 2);  // read twice
+        QCOMPARE(index.check(), SearchIndex::State::Current);
+        SearchDatabase database;
+        database.open(index.realPath(), SearchDatabase::Access::Read);
+        QCOMPARE(find(database, QStringLiteral("糖尿病")), QStringLiteral("3s"));
+    }
+
     // What may stand at the index's place: each is found, replaced by a fresh index, and
     // nothing outside the index is touched.
     void damagedOrOccupiedIndex_data() {

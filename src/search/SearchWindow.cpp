@@ -167,8 +167,11 @@ void SearchWindow::onIndexReady(int job, bool built) {
         m_database.open(SearchIndex(m_bank.filePath(), m_indexPath).realPath(),
                         SearchDatabase::Access::Read);
     } catch (const SearchIndexError&) {
-        // Taken away between the check and now: checked and built again.
-        prepareIndex(true);
+        // Taken away between the check and now: built again, but not without end.
+        if (built)
+            onIndexFailed(job, unreadable());
+        else
+            prepareIndex(true);
         return;
     }
     m_state = IndexState::Ready;
@@ -193,6 +196,11 @@ void SearchWindow::onIndexFailed(int job, const QString& reason) {
     m_list->clear();
     m_count->clear();
     showStatus(QStringLiteral("无法建立搜索索引\n") + reason, false);
+}
+
+QString SearchWindow::unreadable() const {
+    return QStringLiteral("搜索索引 %1 无法读取。请再次搜索。")
+        .arg(QDir::toNativeSeparators(m_indexPath));
 }
 
 void SearchWindow::showStatus(const QString& text, bool progress) {
@@ -233,8 +241,7 @@ void SearchWindow::search() {
             }
             m_rebuiltAfterFault = false;
             m_database.close();
-            onIndexFailed(m_job, QStringLiteral("搜索索引 %1 无法读取。请再次搜索。")
-                                     .arg(QDir::toNativeSeparators(m_indexPath)));
+            onIndexFailed(m_job, unreadable());
             return;
         }
     }

@@ -68,6 +68,8 @@ private:
     void onIndexReady(int job, bool built);
     void onIndexFailed(int job, const QString& reason);
     void showStatus(const QString& text, bool progress);
+    // Why the search cannot go on when the index, just checked or built, cannot be read.
+    QString unreadable() const;
     void showResult();
     void openFirstHit();
 
