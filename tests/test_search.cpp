@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +165,29 @@ private:
         indexed.database->open(indexed.index->realPath(), SearchDatabase::Access::Read);
     }
     const SearchDatabase& database(const QString& name) { return *m_banks.at(name).database; }
+
+    // What a worker reported, heard on the test's thread in order (its signals come from its
+    // own thread).
+    struct Reports {
+        QObject inbox;
+        QList<QVariantList> ready, building, progress, failed;
+        explicit Reports(SearchIndexWorker& worker) {
+            QObject::connect(&worker, &SearchIndexWorker::ready, &inbox,
+                             [this](int job, bool built) {
+                                 ready.append({job, built});
+                             });
+            QObject::connect(&worker, &SearchIndexWorker::building, &inbox,
+                             [this](int job) { building.append(QVariantList{job}); });
+            QObject::connect(&worker, &SearchIndexWorker::progress, &inbox,
+                             [this](int job, int done, int total) {
+                                 progress.append({job, done, total});
+                             });
+            QObject::connect(&worker, &SearchIndexWorker::failed, &inbox,
+                             [this](int job, const QString& reason) {
+                                 failed.append({job, reason});
+                             });
+        }
+    };
 
     // A fresh bank of the fixture with its index, for the tests that change or damage them.
     struct Scratch {
@@ -787,20 +809,19 @@ private slots:
     void workerChecksThenBuilds() {
         const Scratch s = scratch(QStringLiteral("worker"));
         SearchIndexWorker worker(s.indexPath);
-        QSignalSpy ready(&worker, &SearchIndexWorker::ready);
-        QSignalSpy building(&worker, &SearchIndexWorker::building);
-        QSignalSpy failed(&worker, &SearchIndexWorker::failed);
+        Reports reports(worker);
         const int first = worker.prepare(s.bankPath);
-        // The spies hear the worker's thread at once: a signal may come before any wait.
-        QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty() || !failed.isEmpty(), 10000);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(1).toString()));
-        QCOMPARE(ready.takeFirst(), (QVariantList{first, true}));
-        QCOMPARE(building.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.ready.isEmpty() || !reports.failed.isEmpty(), 10000);
+        QVERIFY2(reports.failed.isEmpty(), qPrintable(reports.failed.value(0).value(1).toString()));
+        QCOMPARE(reports.ready.takeFirst(), (QVariantList{first, true}));
+        QCOMPARE(reports.building.count(), 1);
+        QVERIFY(!worker.busy());
         const int second = worker.prepare(s.bankPath);
-        QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty(), 10000);
-        QCOMPARE(ready.takeFirst(), (QVariantList{second, false}));
-        QCOMPARE(building.count(), 1);
-        QTRY_VERIFY(!worker.busy());
+        QVERIFY(worker.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.ready.isEmpty(), 10000);
+        QCOMPARE(reports.ready.takeFirst(), (QVariantList{second, false}));
+        QCOMPARE(reports.building.count(), 1);
+        QVERIFY(!worker.busy());
     }
 
     void workerTellsAFailureEachTime() {
@@ -811,39 +832,39 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         SearchIndexWorker worker(blocked + QStringLiteral("/search.idx"));
-        QSignalSpy failed(&worker, &SearchIndexWorker::failed);
+        Reports reports(worker);
         for (int attempt = 0; attempt < 2; ++attempt) {
             const int job = worker.prepare(s.bankPath);
-            QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
-            QCOMPARE(failed.count(), 1);
-            const QVariantList report = failed.takeFirst();
-            QCOMPARE(report.at(0).toInt(), job);
-            QCOMPARE(
-                report.at(1).toString(),
-                QStringLiteral("搜索索引无法写入文件夹 %1。请检查这个文件夹能否写入后再次搜索。")
-                    .arg(blocked));
+            QTRY_VERIFY_WITH_TIMEOUT(!reports.failed.isEmpty(), 10000);
+            QCOMPARE(reports.failed.count(), 1);
+            QCOMPARE(reports.failed.takeFirst(),
+                     (QVariantList{job, QStringLiteral("搜索索引无法写入文件夹 %1。"
+                                                       "请检查这个文件夹能否写入后再次搜索。")
+                                            .arg(blocked)}));
+            QVERIFY(!worker.busy());
         }
-        QTRY_VERIFY(!worker.busy());
+        QVERIFY(reports.ready.isEmpty());
     }
 
     void bankReplacedDuringABuild() {
         const QString folder = m_dir.filePath(QStringLiteral("restart"));
         QDir().mkpath(folder);
         const QString bankPath = folder + QStringLiteral("/med.mdb");
-        BankWriter::write(SyntheticBank::make(200, 50), bankPath);
+        // Large enough that its build takes seconds.
+        BankWriter::write(SyntheticBank::make(500, 100), bankPath);
         const QString indexPath = folder + QStringLiteral("/search.idx");
         SearchIndexWorker worker(indexPath);
-        QSignalSpy ready(&worker, &SearchIndexWorker::ready);
-        QSignalSpy progress(&worker, &SearchIndexWorker::progress);
+        Reports reports(worker);
         const int first = worker.prepare(bankPath);
-        // Under way: the first report of how far it is.
-        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty(), 20000);
-        QCOMPARE(progress.at(0).at(0).toInt(), first);
+        // Under way: questions written.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !reports.progress.isEmpty() && reports.progress.last().at(1).toInt() > 0, 60000);
+        QCOMPARE(reports.progress.at(0).at(0).toInt(), first);
         replaceFile(bankPath, QString::fromUtf8(kSearchFixture));
         const int second = worker.prepare(bankPath);
-        QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty(), 20000);
-        QCOMPARE(ready.count(), 1);
-        QCOMPARE(ready.at(0), (QVariantList{second, true}));
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.ready.isEmpty(), 20000);
+        QCOMPARE(reports.ready, (QList<QVariantList>{{second, true}}));
+        QVERIFY(reports.failed.isEmpty());
         SearchIndex index(bankPath, indexPath);
         QCOMPARE(index.check(), SearchIndex::State::Current);
         SearchDatabase database;
