@@ -53,6 +53,21 @@ void SearchDatabase::open(const QString& path, Access access) {
         fail();
     // Short texts read every row: mapped, the pages are not copied on the way.
     exec(QStringLiteral("pragma mmap_size=268435456"));
+    if (m_wanted)
+        setWanted(m_wanted);
+}
+
+void SearchDatabase::setWanted(std::function<bool()> wanted) {
+    m_wanted = std::move(wanted);
+    if (!m_db)
+        return;
+    sqlite3_progress_handler(
+        m_db, m_wanted ? 10000 : 0,
+        [](void* self) {
+            const auto& wanted = static_cast<SearchDatabase*>(self)->m_wanted;
+            return wanted && !wanted() ? 1 : 0;
+        },
+        this);
 }
 
 void SearchDatabase::close() {

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -60,6 +61,10 @@ public:
     QString path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
+    // Long statements (the checks of a large index) stop with SQLITE_INTERRUPT once `wanted`
+    // says false: a worker asked to stop does not finish a check of a second first.
+    void setWanted(std::function<bool()> wanted);
+
     // Runs statements that return no rows.
     void exec(const QString& sql) const;
     Statement prepare(const QString& sql) const;
@@ -72,4 +77,5 @@ public:
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::function<bool()> m_wanted;
 };

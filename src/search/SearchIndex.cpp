@@ -218,6 +218,7 @@ SearchIndex::State SearchIndex::check(const Wanted& wanted) const {
     try {
         SearchDatabase index;
         index.open(path, SearchDatabase::Access::Update);
+        index.setWanted(wanted);
         if (index.integer(QStringLiteral("pragma user_version")) != kSchemaVersion)
             return State::Stale;
         QByteArray builtFrom;
@@ -255,6 +256,7 @@ SearchIndex::State SearchIndex::check(const Wanted& wanted) const {
         index.exec(QStringLiteral("insert into fts(fts, rank) values('integrity-check', 1)"));
         return State::Current;
     } catch (const SearchIndexError&) {
+        stopUnlessWanted(wanted);  // an interrupted check says nothing of the file
         return State::Damaged;
     }
 }

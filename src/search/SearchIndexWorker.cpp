@@ -47,11 +47,6 @@ int SearchIndexWorker::prepare(const QString& bankPath, bool rebuild) {
     return job;
 }
 
-void SearchIndexWorker::cancel() {
-    ++m_job;
-    m_busy = false;
-}
-
 void SearchIndexWorker::run(int job, const QString& bankPath, bool rebuild) {
     if (!wanted(job))
         return;  // a later request replaced this one before it began

@@ -8,8 +8,8 @@
 // Checks and builds the search index on a thread of its own, so that the window goes on
 // painting and answering while a large bank is read (a bank of 100,000 questions takes
 // seconds). Each request is a job with a number; a new request abandons the job under way
-// (a replaced bank must not get the old bank's index) and the signals of an abandoned job
-// never arrive.
+// (a replaced bank must not get the old bank's index), which stops at its next step and says
+// nothing more. A signal sent just before may still be on its way: receivers compare the job.
 class SearchIndexWorker : public QObject {
     Q_OBJECT
 public:
@@ -19,11 +19,8 @@ public:
     // Checks the index against the bank at `bankPath` and builds it when it does not answer
     // for it (or always, with `rebuild`). Returns the job's number.
     int prepare(const QString& bankPath, bool rebuild = false);
-    // Abandons the job under way, if any.
-    void cancel();
     // Whether a job is asked for or under way.
     bool busy() const { return m_busy; }
-    int currentJob() const { return m_job; }
 
 signals:
     // The job found the index stale, damaged or missing and is building it.
