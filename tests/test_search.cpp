@@ -398,7 +398,8 @@ private slots:
         QCOMPARE(result.total, result.hits.size());
     }
 
-    // The queries of the issue that found nothing or too much, checked by number as well.
+    // Queries that once found nothing (text after a raw "<") or too much (text across two
+    // options), checked directly as well.
     void knownFaults() {
         const SearchDatabase& sample = database(QStringLiteral("sample"));
         for (const char* query : {"<0.5", "血小板<20", "0.5×10"})

@@ -321,7 +321,8 @@ void SearchIndex::build(const Progress& progress, const Wanted& wanted) {
         throw SearchIndexError(e.code(), e.detail(), writeFailure(e.code(), building));
     }
 
-    // One rename puts the new index in place of the old one.
+    // Under the index's name only once complete: a crash leaves no half-built index there. (The
+    // old index went first, which leaves the new one the room it took.)
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) !=
         0) {
         const int error = errno;
