@@ -1,8 +1,9 @@
 #include "search/QuestionSearch.h"
 
-#include "core/Text.h"
-#include "search/SearchIndex.h"
+#include "search/SearchDatabase.h"
+#include "search/SearchText.h"
 
+#include <sqlite3.h>
 #include <algorithm>
 
 namespace {
@@ -49,15 +50,15 @@ QString latinLower(const QString& text) {
 QString placeOf(bool foldCase) {
     const QString column = foldCase ? QStringLiteral("lower(d.%1)") : QStringLiteral("d.%1");
     return QStringLiteral(
-               "case when contains_text(%1, :n) then 0 when contains_text(%2, :n)"
-               " then 1 when contains_text(%3, :n) then 2 end")
+               "case when contains_text(%1, ?1) then 0 when contains_text(%2, ?1)"
+               " then 1 when contains_text(%3, ?1) then 2 end")
         .arg(column.arg(QLatin1String("stem")), column.arg(QLatin1String("options")),
              column.arg(QLatin1String("explain")));
 }
 }  // namespace
 
 QString QuestionSearch::normalised(const QString& text) {
-    return trimBlanks(text);
+    return SearchText::query(text);
 }
 
 QuestionSearch::Result QuestionSearch::find(const QString& text, Scope scope, int limit) const {
@@ -65,7 +66,7 @@ QuestionSearch::Result QuestionSearch::find(const QString& text, Scope scope, in
     const QString needle = normalised(text);
     if (needle.isEmpty())
         return result;
-    const Bank& index = m_index.connection();
+    const SearchDatabase& index = m_index;
     const bool trigram = needle.toUcs4().size() >= kTrigram;
     const bool foldCase = hasLatinLetter(needle);
     struct Found {
@@ -83,67 +84,67 @@ QuestionSearch::Result QuestionSearch::find(const QString& text, Scope scope, in
             QStringLiteral("options : %1 NOT stem : %1").arg(p),
             QStringLiteral("explain : %1 NOT {stem options} : %1").arg(p),
         };
-        result.total = index.integer(QStringLiteral("select count(*) from fts where fts match ?"),
-                                     {scope == Scope::Stems ? places.at(0) : p});
-        QSqlQuery rows = index.prepare(
+        result.total =
+            int(index.integer(QStringLiteral("select count(*) from fts where fts match ?"),
+                              {scope == Scope::Stems ? places.at(0) : p}));
+        SearchDatabase::Statement rows = index.prepare(
             QStringLiteral("select rowid from fts where fts match ? order by rowid limit ?"));
         const int placeCount = scope == Scope::Stems ? 1 : 3;
         for (int place = 0; place < placeCount && int(found.size()) < limit; ++place) {
-            Bank::run(rows, {places.at(place), limit - int(found.size())});
+            rows.bind({places.at(place), limit - int(found.size())});
             while (rows.next())
-                found.push_back({rows.value(0).toLongLong(), place});
-            rows.finish();
+                found.push_back({rows.integer(0), place});
         }
+        rows.reset();
     } else {
         // Every row read, or the index's candidates checked by the program's own rule.
         const QString place = placeOf(foldCase);
-        QSqlQuery rows = index.prepare(
+        SearchDatabase::Statement rows = index.prepare(
             trigram ? QStringLiteral("select d.rowid, %1 from fts join doc d on d.rowid=fts.rowid"
-                                     " where fts match :q")
+                                     " where fts match ?2")
                           .arg(place)
                     : QStringLiteral("select d.rowid, %1 from doc d").arg(place));
-        rows.bindValue(QStringLiteral(":n"), foldCase ? latinLower(needle) : needle);
+        QVariantList values{foldCase ? latinLower(needle) : needle};
         if (trigram)
-            rows.bindValue(QStringLiteral(":q"), phrase(needle));
-        Bank::run(rows);
+            values.append(phrase(needle));
+        rows.bind(values);
         while (rows.next()) {
-            const QVariant place = rows.value(1);
-            if (place.isNull())
+            if (sqlite3_column_type(rows.handle(), 1) == SQLITE_NULL)
                 continue;
-            const int p = place.toInt();
+            const int p = int(rows.integer(1));
             if (scope == Scope::Stems && p != Stem)
                 continue;
-            found.push_back({rows.value(0).toLongLong(), p});
+            found.push_back({rows.integer(0), p});
         }
-        rows.finish();
+        rows.reset();
         std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
             return a.place != b.place ? a.place < b.place : a.row < b.row;
         });
         result.total = int(found.size());
     }
 
-    QSqlQuery detail = index.prepare(
+    SearchDatabase::Statement detail = index.prepare(
         QStringLiteral("select questionid, chapterid, path, number, stem, options, explain"
                        " from doc where rowid=?"));
     const int shown = std::min<int>(limit, int(found.size()));
     result.hits.reserve(shown);
     for (int i = 0; i < shown; ++i) {
-        Bank::run(detail, {found[i].row});
+        detail.bind({found[i].row});
         if (!detail.next())
             continue;
         Hit hit;
-        hit.questionId = detail.value(0).toInt();
-        hit.chapterId = detail.value(1).toInt();
-        hit.path = Bank::text(detail, 2);
-        hit.number = Bank::text(detail, 3);
-        hit.stem = Bank::text(detail, 4);
+        hit.questionId = int(detail.integer(0));
+        hit.chapterId = int(detail.integer(1));
+        hit.path = detail.text(2);
+        hit.number = detail.text(3);
+        hit.stem = detail.text(4);
         hit.place = Place(found[i].place);
         if (hit.place == Options)
-            hit.matched = Bank::text(detail, 5);
+            hit.matched = SearchText::valueHolding(detail.text(5), needle);
         else if (hit.place == Explanation)
-            hit.matched = Bank::text(detail, 6);
-        detail.finish();
+            hit.matched = detail.text(6);
         result.hits.append(hit);
     }
+    detail.reset();
     return result;
 }

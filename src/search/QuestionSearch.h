@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class SearchIndex;
+class SearchDatabase;
 
 // Queries over the search index. The candidate's text is always a bound value: it is
 // searched as typed, quotes, "*", "NEAR", "-" and parentheses included, never read as
@@ -24,22 +24,24 @@ public:
         QString number;  // as the chapter page numbers the question ("7", "12.2")
         QString stem;    // plain text
         Place place = Stem;
-        QString matched;  // the plain text of the option or explanation that matched
+        QString
+            matched;  // the plain text of the option (or shared text) or explanation that matched
     };
     struct Result {
         int total = 0;  // every hit, of which `hits` holds the first
         QList<Hit> hits;
     };
 
-    explicit QuestionSearch(SearchIndex& index) : m_index(index) {}
+    explicit QuestionSearch(const SearchDatabase& index) : m_index(index) {}
 
-    // The first `limit` hits for `text` (blanks around it ignored). An empty text finds
-    // nothing. Throws BankError when the index cannot be read.
+    // The first `limit` hits for `text` (blanks around it ignored, runs of blanks inside read
+    // as one). An empty text finds nothing. Throws SearchIndexError when the index cannot be
+    // read.
     Result find(const QString& text, Scope scope, int limit = 200) const;
 
     // The text as the search reads it.
     static QString normalised(const QString& text);
 
 private:
-    SearchIndex& m_index;
+    const SearchDatabase& m_index;
 };

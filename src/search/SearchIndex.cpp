@@ -1,44 +1,63 @@
 #include "search/SearchIndex.h"
 
+#include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "bank/TypeCode.h"
 #include "pages/ChapterTree.h"
+#include "search/SearchDatabase.h"
+#include "search/SearchIndexError.h"
 #include "search/SearchText.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 const QString kPathSeparator = QStringLiteral(" › ");
+constexpr auto kHash = QCryptographicHash::Blake2b_160;
+// Rows read from the bank per statement: the bank's readers hold its lock while a statement
+// runs, and the window's writes (a favourite ticked, a page test recorded) must not wait long.
+constexpr int kChunkRows = 2048;
 
-// Every index file gets a connection name of its own: a test may hold several.
-QString connectionName(const QString& filePath) {
-    return QStringLiteral("searchIndex:") + filePath;
+// Every connection to the bank gets a name of its own: checks and builds run on a worker
+// thread, tests and benchmarks on theirs.
+QString bankConnectionName() {
+    static std::atomic<int> serial{0};
+    return QStringLiteral("searchIndexBank:%1").arg(++serial);
 }
 
-// contains_text(haystack, needle): whether the bytes of the needle occur in the haystack.
-// UTF-8 never matches in the middle of a character, so a byte search is a character search,
-// and a far faster one than SQLite's instr() when every row of the bank is read.
-void containsText(sqlite3_context* context, int, sqlite3_value** values) {
-    const void* haystack = sqlite3_value_text(values[0]);
-    const int haystackBytes = sqlite3_value_bytes(values[0]);
-    const void* needle = sqlite3_value_text(values[1]);
-    const int needleBytes = sqlite3_value_bytes(values[1]);
-    sqlite3_result_int(context, haystack && needle && needleBytes > 0 &&
-                                    memmem(haystack, haystackBytes, needle, needleBytes));
+void stopUnlessWanted(const SearchIndex::Wanted& wanted) {
+    if (wanted && !wanted())
+        throw SearchIndex::Abandoned{};
 }
 
-void addFunctions(const Bank& index) {
-    if (sqlite3_create_function_v2(index.handle(), "contains_text", 2,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                   containsText, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw BankError(QString::fromUtf8(sqlite3_errmsg(index.handle())));
-    // Short texts read every row: mapped, the pages are not copied on the way.
-    index.exec(QStringLiteral("pragma mmap_size=268435456"));
+// One value into the hash, with its type and length, so that no two different rows hash alike
+// by running into each other.
+void addValue(QCryptographicHash& hash, sqlite3_stmt* row, int column) {
+    const int type = sqlite3_column_type(row, column);
+    const char tag = char(type);
+    hash.addData(QByteArrayView(&tag, 1));
+    if (type == SQLITE_NULL)
+        return;
+    if (type == SQLITE_INTEGER) {
+        const qint64 value = sqlite3_column_int64(row, column);
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+        return;
+    }
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(row, column));
+    const qint32 size = sqlite3_column_bytes(row, column);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+    hash.addData(QByteArrayView(data, size));
 }
 
 // The number a question gets on its chapter page, counted the way the page builder
@@ -48,97 +67,299 @@ struct PageCounter {
     int n = 1;
     int caseNumber = 0;
 };
+
+QString folderOf(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+}
+
+// What the candidate is told when the index cannot be written.
+QString writeFailure(int code, const QString& path) {
+    switch (code) {
+        case SQLITE_FULL:
+            return QStringLiteral("磁盘空间不足，搜索索引无法写入文件夹 %1。请清理磁盘后再次搜索。")
+                .arg(folderOf(path));
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return QStringLiteral("搜索索引无法写入文件夹 %1。请检查这个文件夹能否写入后再次搜索。")
+                .arg(folderOf(path));
+        default:
+            return QStringLiteral("写入搜索索引 %1 时出错。请再次搜索；仍然出错时请删除这个文件。")
+                .arg(QDir::toNativeSeparators(path));
+    }
+}
+
+// Removes whatever stands at `path` without following a symbolic link: a file, a link, a
+// folder with what it holds. False when something is left.
+bool clearPath(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        return true;  // nothing there (or no folder to hold it)
+    if (S_ISDIR(info.st_mode))
+        QDir(path).removeRecursively();
+    else
+        ::unlink(name.constData());
+    return ::lstat(name.constData(), &info) != 0;
+}
+
+// A rollback journal or write-ahead log beside the index was never written by the program,
+// which builds the index in a file of its own and writes nothing to it afterwards: another
+// file's leftovers, not to be played into the index.
+void removeStrays(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        clearPath(path + QLatin1String(suffix));
+}
+
+// The temporary file of a build, removed unless the build puts it in place.
+class BuildFile {
+public:
+    explicit BuildFile(const QString& path) : m_path(path) {}
+    ~BuildFile() {
+        if (!m_kept)
+            discard();
+    }
+    void discard() {
+        clearPath(m_path);
+        removeStrays(m_path);
+    }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
 }  // namespace
 
-SearchIndex::SearchIndex(const Bank& bank, const QString& filePath)
-    : m_bank(bank), m_filePath(filePath), m_index(connectionName(filePath)) {}
+SearchIndex::SearchIndex(const QString& bankPath, const QString& filePath)
+    : m_bankPath(bankPath), m_filePath(filePath) {}
 
-QString SearchIndex::fingerprint(const Bank& bank) {
-    // Counts, highest ids and text lengths of everything the index holds.
-    const char* const parts[] = {
-        "select count(*), ifnull(max(rowid),0), total(id), total(parentid), total(code),"
-        " total(length(nodename)) from tree",
-        "select count(*), ifnull(max(rowid),0), total(id), total(code), 0, 0 from qtype",
-        "select count(*), ifnull(max(rowid),0), total(id), total(treeid), total(qtypeid),"
-        " total(length(content)) from readtext",
-        "select count(*), ifnull(max(rowid),0), total(id), total(readtextid),"
-        " total(length(content)), total(length(explain)) from question",
-        "select count(*), ifnull(max(rowid),0), total(id), total(questionid),"
-        " total(length(content)), 0 from opinion",
-    };
-    QStringList values{QString::number(kSchemaVersion)};
-    for (const char* sql : parts) {
-        QSqlQuery q = bank.exec(QString::fromLatin1(sql));
-        if (q.next()) {
-            for (int i = 0; i < 6; ++i)
-                values << Bank::text(q, i);
-        }
-    }
-    return values.join(QLatin1Char(','));
+QString SearchIndex::realPath() const {
+    const QFileInfo info(m_filePath);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
-bool SearchIndex::openCurrent() {
-    if (m_index.isOpen())
-        return true;
-    if (!QFile::exists(m_filePath))
-        return false;
+QByteArray SearchIndex::fingerprint(const Bank& bank, const Wanted& wanted) {
+    // Everything the index is made from, in the order the tree and the pages read it.
+    static const char* const tables[][2] = {
+        {"tree", "id, parentid, code, nodename"},
+        {"qtype", "id, code"},
+        {"readtext", "id, treeid, qtypeid, content, opnum"},
+        {"question", "id, readtextid, content, explain"},
+        {"opinion", "questionid, content"},
+    };
+    QCryptographicHash hash(kHash);
+    hash.addData(QByteArray::number(kSchemaVersion));
+    sqlite3* db = bank.handle();
+    if (!db)
+        throw BankError(QStringLiteral("题库没有打开"));
+    for (const auto& table : tables) {
+        hash.addData(QByteArrayView(table[0]));
+        const QByteArray sql = QByteArray("select rowid, ") + table[1] + " from " + table[0] +
+                               " where rowid > ?1 order by rowid limit " +
+                               QByteArray::number(kChunkRows);
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &row, nullptr) != SQLITE_OK)
+            throw BankError(QString::fromUtf8(sqlite3_errmsg(db)));
+        const int columns = sqlite3_column_count(row);
+        qint64 last = std::numeric_limits<qint64>::min();
+        try {
+            for (;;) {
+                sqlite3_bind_int64(row, 1, last);
+                int rows = 0;
+                int rc;
+                while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+                    for (int c = 0; c < columns; ++c)
+                        addValue(hash, row, c);
+                    last = sqlite3_column_int64(row, 0);
+                    ++rows;
+                }
+                if (rc != SQLITE_DONE)
+                    throw BankError(QString::fromUtf8(sqlite3_errmsg(db)));
+                sqlite3_reset(row);  // the bank's lock goes between the pieces
+                if (rows < kChunkRows)
+                    break;
+                stopUnlessWanted(wanted);
+            }
+        } catch (...) {
+            sqlite3_finalize(row);
+            throw;
+        }
+        sqlite3_finalize(row);
+    }
+    return hash.result();
+}
+
+QByteArray SearchIndex::contentHash(const SearchDatabase& index, const Wanted& wanted) {
+    QCryptographicHash hash(kHash);
+    SearchDatabase::Statement rows = index.prepare(
+        QStringLiteral("select rowid, questionid, chapterid, path, number, stem, options, explain"
+                       " from doc order by rowid"));
+    rows.bind({});
+    for (int n = 1; rows.next(); ++n) {
+        for (int c = 0; c < 8; ++c)
+            addValue(hash, rows.handle(), c);
+        if (n % kChunkRows == 0)
+            stopUnlessWanted(wanted);
+    }
+    return hash.result();
+}
+
+SearchIndex::State SearchIndex::check(const Wanted& wanted) const {
+    const QString path = realPath();
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return State::Missing;
+    if (!S_ISREG(info.st_mode))
+        return State::Occupied;
+    removeStrays(path);
     try {
-        m_index.open(m_filePath);
-        addFunctions(m_index);
-        if (m_index.integer(QStringLiteral("pragma user_version")) == kSchemaVersion) {
-            QSqlQuery stored =
-                m_index.exec(QStringLiteral("select value from meta where key='fingerprint'"));
-            if (stored.next() && Bank::text(stored, 0) == fingerprint(m_bank)) {
-                stored.finish();
-                // The full-text table must answer, not only the plain tables.
-                m_index.exec(QStringLiteral("select rowid from fts where fts match '\"abc\"'"));
-                return true;
+        SearchDatabase index;
+        index.open(path, SearchDatabase::Access::Update);
+        index.setWanted(wanted);
+        if (index.integer(QStringLiteral("pragma user_version")) != kSchemaVersion)
+            return State::Stale;
+        QByteArray builtFrom;
+        QByteArray content;
+        {
+            SearchDatabase::Statement meta =
+                index.prepare(QStringLiteral("select key, value from meta"));
+            meta.bind({});
+            while (meta.next()) {
+                if (meta.text(0) == QLatin1String("fingerprint"))
+                    builtFrom = meta.bytes(1).toByteArray();
+                else if (meta.text(0) == QLatin1String("content"))
+                    content = meta.bytes(1).toByteArray();
             }
         }
-    } catch (const BankError&) {
-        // Not an index of ours, or a broken one: it is built anew.
+        try {
+            Bank bank(bankConnectionName());
+            bank.openReadOnly(m_bankPath);
+            if (builtFrom != fingerprint(bank, wanted))
+                return State::Stale;
+        } catch (const BankError&) {
+            return State::Stale;  // the build tells why the bank cannot be read
+        }
+        stopUnlessWanted(wanted);
+        {
+            SearchDatabase::Statement quick = index.prepare(QStringLiteral("pragma quick_check"));
+            quick.bind({});
+            if (!quick.next() || quick.text(0) != QLatin1String("ok"))
+                return State::Damaged;
+        }
+        if (contentHash(index, wanted) != content)
+            return State::Damaged;
+        stopUnlessWanted(wanted);
+        // With rank 1 the full-text data is checked against the content it indexes.
+        index.exec(QStringLiteral("insert into fts(fts, rank) values('integrity-check', 1)"));
+        return State::Current;
+    } catch (const SearchIndexError&) {
+        stopUnlessWanted(wanted);  // an interrupted check says nothing of the file
+        return State::Damaged;
     }
-    m_index.close();
-    return false;
 }
 
-void SearchIndex::close() {
-    m_index.close();
+void SearchIndex::build(const Progress& progress, const Wanted& wanted) {
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    const QString path = realPath();
+    const QString building = path + QStringLiteral(".new");
+    for (const QString& occupied : {building, path}) {
+        if (!clearPath(occupied))
+            throw SearchIndexError(
+                SQLITE_CANTOPEN, QStringLiteral("cannot remove %1").arg(occupied),
+                QStringLiteral(
+                    "%1 被一个无法删除的文件或文件夹占用，搜索索引无法建立。请删除它后再次搜索。")
+                    .arg(QDir::toNativeSeparators(occupied)));
+    }
+    removeStrays(path);
+    BuildFile temporary(building);
+    try {
+        Bank bank(bankConnectionName());
+        try {
+            bank.openReadOnly(m_bankPath);
+        } catch (const BankError& e) {
+            throw SearchIndexError(
+                0, e.message(),
+                QStringLiteral(
+                    "无法读取题库文件 %1，搜索索引没有建立。请重新启动本软件后再次搜索。")
+                    .arg(QDir::toNativeSeparators(m_bankPath)));
+        }
+        // A bank changed while it was read (outside the program) is read again, twice at most;
+        // after that the index keeps the fingerprint from before, and the next check finds it
+        // stale.
+        for (int attempt = 1;; ++attempt) {
+            const QByteArray before = fingerprint(bank, wanted);
+            SearchDatabase out;
+            out.open(building, SearchDatabase::Access::Create);
+            write(bank, out, progress, wanted);
+            if (fingerprint(bank, wanted) != before && attempt < 3) {
+                out.close();
+                temporary.discard();
+                continue;
+            }
+            SearchDatabase::Statement meta =
+                out.prepare(QStringLiteral("insert into meta (key, value) values (?, ?)"));
+            meta.bind({QStringLiteral("fingerprint"), before});
+            meta.next();
+            meta.bind({QStringLiteral("content"), contentHash(out, wanted)});
+            meta.next();
+            meta.reset();
+            out.exec(QStringLiteral("commit"));
+            out.exec(QStringLiteral("pragma user_version=%1").arg(kSchemaVersion));
+            break;
+        }
+    } catch (const BankError& e) {
+        throw SearchIndexError(
+            0, e.message(),
+            QStringLiteral("读取题库文件 %1 时出错，搜索索引没有建立。请重新启动本软件后再次搜索。")
+                .arg(QDir::toNativeSeparators(m_bankPath)));
+    } catch (const SearchIndexError& e) {
+        if (!e.reason().isEmpty())
+            throw;
+        throw SearchIndexError(e.code(), e.detail(), writeFailure(e.code(), building));
+    }
+
+    // Under the index's name only once complete: a crash leaves no half-built index there. (The
+    // old index went first, which leaves the new one the room it took.)
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const int error = errno;
+        throw SearchIndexError(error == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN,
+                               QString::fromLocal8Bit(std::strerror(error)),
+                               writeFailure(error == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN, path));
+    }
+    temporary.keep();
 }
 
-void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
-    m_index.close();
-    const QString building = m_filePath + QStringLiteral(".new");
-    QFile::remove(building);
-    QFile::remove(building + QStringLiteral("-journal"));
-
-    const int total = m_bank.integer(QStringLiteral("select count(*) from question"));
+void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& progress,
+                        const Wanted& wanted) const {
+    const int total = bank.integer(QStringLiteral("select count(*) from question"));
     if (progress)
         progress(0, total);
-
-    Bank out(connectionName(building));
-    out.create(building);
     // A half-built file is thrown away, so nothing needs to survive a crash.
-    out.exec(QStringLiteral("pragma journal_mode=off"));
-    out.exec(QStringLiteral("pragma synchronous=off"));
-    out.exec(QStringLiteral("create table meta (key TEXT PRIMARY KEY, value TEXT)"));
-    out.exec(
-        QStringLiteral("create table doc (rowid INTEGER PRIMARY KEY, questionid INTEGER,"
-                       " chapterid INTEGER, path TEXT, number TEXT, stem TEXT, options TEXT,"
-                       " explain TEXT)"));
-    // The trigram tokenizer finds any run of three or more characters; Chinese text has no
-    // spaces to cut words at.
-    out.exec(
-        QStringLiteral("create virtual table fts using fts5(stem, options, explain,"
-                       " content='doc', content_rowid='rowid', tokenize='trigram')"));
-    out.begin();
-    QSqlQuery insert = out.prepare(
+    out.exec(QStringLiteral(
+        "pragma journal_mode=off; pragma synchronous=off;"
+        " create table meta (key TEXT PRIMARY KEY, value BLOB);"
+        " create table doc (rowid INTEGER PRIMARY KEY, questionid INTEGER, chapterid INTEGER,"
+        " path TEXT, number TEXT, stem TEXT, options TEXT, explain TEXT);"
+        // The trigram tokenizer finds any run of three or more characters; Chinese text has
+        // no spaces to cut words at.
+        " create virtual table fts using fts5(stem, options, explain, content='doc',"
+        " content_rowid='rowid', tokenize='trigram');"
+        " begin"));
+    SearchDatabase::Statement insert = out.prepare(
         QStringLiteral("insert into doc (questionid, chapterid, path, number, stem, options,"
                        " explain) values (?, ?, ?, ?, ?, ?, ?)"));
+    // The full-text index grows with the rows rather than in one pass at the end, so that the
+    // progress the window shows moves evenly.
+    SearchDatabase::Statement index = out.prepare(QStringLiteral(
+        "insert into fts (rowid, stem, options, explain) values (last_insert_rowid(), ?, ?, ?)"));
 
     QHash<QString, int> typeCodes;
     {
-        QSqlQuery types = m_bank.exec(QStringLiteral("select id, code from qtype order by rowid"));
+        QSqlQuery types = bank.exec(QStringLiteral("select id, code from qtype order by rowid"));
         while (types.next()) {
             bool ok = false;
             const int code = Bank::text(types, 1).trimmed().toInt(&ok);
@@ -146,23 +367,24 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
                 typeCodes.insert(Bank::text(types, 0), ok ? code : -1);
         }
     }
-    QSqlQuery groups = m_bank.prepare(QStringLiteral(
+    QSqlQuery groups = bank.prepare(QStringLiteral(
         "select id, qtypeid, content, opnum from readtext where treeid=? order by rowid"));
-    QSqlQuery questions = m_bank.prepare(QStringLiteral(
+    QSqlQuery questions = bank.prepare(QStringLiteral(
         "select id, content, explain from question where readtextid=? order by rowid"));
-    QSqlQuery options = m_bank.prepare(
+    QSqlQuery options = bank.prepare(
         QStringLiteral("select o.questionid, o.content from opinion o"
                        " join question q on q.id=o.questionid"
                        " join readtext r on r.id=q.readtextid where r.treeid=? order by o.rowid"));
 
     ChapterTree tree;
-    tree.build(m_bank, ViewMode::ExerciseSet);
+    tree.build(bank, ViewMode::ExerciseSet);
     const QList<ChapterTree::Node>& nodes = tree.nodes();
     int done = 0;
     int reported = 0;
     for (const ChapterTree::Node& node : nodes) {
         if (node.level != 2)
             continue;
+        stopUnlessWanted(wanted);
         const ChapterTree::Node& section = nodes.at(node.parent);
         const QString path = nodes.at(section.parent).name + kPathSeparator + section.name +
                              kPathSeparator + node.name;
@@ -171,6 +393,7 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
         Bank::run(options, {node.chapterId});
         while (options.next())
             optionTexts[Bank::text(options, 0)].append(SearchText::plain(Bank::text(options, 1)));
+        options.finish();
 
         struct Group {
             QString id, typeId, content, opnum;
@@ -180,6 +403,7 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
         while (groups.next())
             groupRows.append({Bank::text(groups, 0), Bank::text(groups, 1), Bank::text(groups, 2),
                               Bank::text(groups, 3)});
+        groups.finish();
 
         PageCounter count;
         for (const Group& group : groupRows) {
@@ -202,10 +426,18 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
                                        ? SearchText::plain(group.content)
                                        : QString();
 
+            struct Question {
+                QString id, content, explain;
+            };
+            QList<Question> questionRows;
             Bank::run(questions, {group.id});
+            while (questions.next())
+                questionRows.append(
+                    {Bank::text(questions, 0), Bank::text(questions, 1), Bank::text(questions, 2)});
+            questions.finish();
+
             int i = 1;
-            while (questions.next()) {
-                const QString id = Bank::text(questions, 0);
+            for (const Question& question : questionRows) {
                 QString number;
                 if (c >= 1 && c < TypeCode::Case) {
                     number = QString::number(count.n);
@@ -222,15 +454,20 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
                 ++done;
                 if (number.isEmpty())
                     continue;  // a type the page does not show
-                QStringList optionList = optionTexts.value(id);
+                QStringList values = optionTexts.value(question.id);
                 if (c == TypeCode::SharedOptions)
-                    optionList.clear();  // the page shows none of its own options
+                    values.clear();  // the page shows none of its own options
                 if (!shared.isEmpty())
-                    optionList.prepend(shared);
-                Bank::run(insert, {id.toLongLong(), node.chapterId, path, number,
-                                   SearchText::plain(Bank::text(questions, 1)),
-                                   optionList.join(QLatin1Char(' ')),
-                                   SearchText::plain(Bank::text(questions, 2))});
+                    values.prepend(shared);
+                values.removeAll(QString());
+                const QString stem = SearchText::plain(question.content);
+                const QString optionText = values.join(QChar(SearchText::kValueSeparator));
+                const QString explain = SearchText::plain(question.explain);
+                insert.bind({question.id.toLongLong(), node.chapterId, path, number, stem,
+                             optionText, explain});
+                insert.next();
+                index.bind({stem, optionText, explain});
+                index.next();
             }
             if (progress && done - reported >= 500) {
                 reported = done;
@@ -238,21 +475,8 @@ void SearchIndex::rebuild(const std::function<void(int, int)>& progress) {
             }
         }
     }
-    out.exec(QStringLiteral("insert into fts(fts) values('rebuild')"));
-    out.exec(QStringLiteral("insert into meta (key, value) values ('fingerprint', ?)"),
-             {fingerprint(m_bank)});
-    out.commit();
-    out.exec(QStringLiteral("pragma user_version=%1").arg(kSchemaVersion));
-    out.close();
-
-    // One rename puts the new index in place of the old one.
-    if (std::rename(QFile::encodeName(building).constData(),
-                    QFile::encodeName(m_filePath).constData()) != 0) {
-        QFile::remove(building);
-        throw BankError(QStringLiteral("无法写入搜索索引：%1").arg(m_filePath));
-    }
-    m_index.open(m_filePath);
-    addFunctions(m_index);
+    insert.reset();
+    index.reset();
     if (progress)
         progress(total, total);
 }

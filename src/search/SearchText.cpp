@@ -1,94 +1,44 @@
 #include "search/SearchText.h"
 
-#include <QHash>
+#include "search/MarkupReader.h"
+
+#include <QList>
 
 namespace {
-// Tags that end a line on the page; the words on either side must not run together.
-bool breaksLine(const QString& tagName) {
-    static const QStringList names{"br", "p", "div", "tr", "td", "th", "li", "table", "hr"};
-    return names.contains(tagName);
-}
-
-QString decodeEntity(const QString& name) {
-    static const QHash<QString, QString> named{{"nbsp", " "}, {"lt", "<"},    {"gt", ">"},
-                                               {"amp", "&"},  {"quot", "\""}, {"apos", "'"}};
-    if (name.startsWith(QLatin1Char('#'))) {
-        bool ok = false;
-        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
-                              ? name.mid(2).toUInt(&ok, 16)
-                              : name.mid(1).toUInt(&ok, 10);
-        if (ok && code > 0 && code <= 0x10FFFF)
-            return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-        return QString();
-    }
-    return named.value(name.toLower());
-}
-
 char16_t fold(char16_t c) {
     return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
+// Blanks and control characters, and the no-break space, which the page shows as a blank;
+// other spaces (the full-width one) are text.
+bool isBlank(QChar c) {
+    return c.unicode() <= 0x20 || c.unicode() == 0xA0;
+}
+
+QString blanksCollapsed(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (isBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty())
+            out += u' ';
+        blank = false;
+        out += c;
+    }
+    return out;
 }
 }  // namespace
 
 QString SearchText::plain(const QString& html) {
-    QString out;
-    out.reserve(html.size());
-    const qsizetype n = html.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = html.at(i);
-        if (c == u'<') {
-            const qsizetype end = html.indexOf(u'>', i + 1);
-            if (end < 0) {
-                out += html.mid(i);  // a lone "<" is text
-                break;
-            }
-            qsizetype nameStart = i + 1;
-            if (nameStart < end && html.at(nameStart) == u'/')
-                ++nameStart;
-            qsizetype nameEnd = nameStart;
-            while (nameEnd < end && html.at(nameEnd).isLetterOrNumber())
-                ++nameEnd;
-            if (breaksLine(html.mid(nameStart, nameEnd - nameStart).toLower()))
-                out += u' ';
-            i = end;
-        } else if (c == u'&') {
-            // Entities up to ten characters; "&nbsp" without its semicolon is common in old text.
-            const qsizetype semicolon = html.indexOf(u';', i + 1);
-            QString decoded;
-            qsizetype last = -1;
-            if (semicolon > i + 1 && semicolon - i <= 10) {
-                decoded = decodeEntity(html.mid(i + 1, semicolon - i - 1));
-                last = semicolon;
-            }
-            if (decoded.isEmpty() &&
-                html.mid(i + 1, 4).compare(QLatin1String("nbsp"), Qt::CaseInsensitive) == 0) {
-                decoded = QStringLiteral(" ");
-                last = i + 4;
-            }
-            if (decoded.isEmpty()) {
-                out += c;
-            } else {
-                out += decoded;
-                i = last;
-            }
-        } else {
-            out += c;
-        }
-    }
-    // Blanks and control characters collapse; other spaces (the full-width one) are text.
-    QString collapsed;
-    collapsed.reserve(out.size());
-    bool blank = false;
-    for (const QChar c : out) {
-        if (c.unicode() <= 0x20) {
-            blank = true;
-            continue;
-        }
-        if (blank && !collapsed.isEmpty())
-            collapsed += u' ';
-        blank = false;
-        collapsed += c;
-    }
-    return collapsed;
+    return blanksCollapsed(MarkupReader(html).read());
+}
+
+QString SearchText::query(const QString& typed) {
+    return blanksCollapsed(typed);
 }
 
 qsizetype SearchText::find(const QString& haystack, const QString& needle, qsizetype from) {
@@ -104,6 +54,15 @@ qsizetype SearchText::find(const QString& haystack, const QString& needle, qsize
             return i;
     }
     return -1;
+}
+
+QString SearchText::valueHolding(const QString& column, const QString& needle) {
+    for (const QStringView value : QStringView(column).split(kValueSeparator)) {
+        const QString text = value.toString();
+        if (find(text, needle) >= 0)
+            return text;
+    }
+    return column;
 }
 
 QString SearchText::highlighted(const QString& text, const QString& needle) {

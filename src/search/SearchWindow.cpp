@@ -1,16 +1,19 @@
 #include "search/SearchWindow.h"
 
-#include "bank/BankError.h"
+#include "bank/Bank.h"
 #include "search/SearchHitDelegate.h"
+#include "search/SearchIndex.h"
+#include "search/SearchIndexError.h"
+#include "search/SearchIndexWorker.h"
 #include "search/SearchText.h"
 
 #include <QButtonGroup>
-#include <QFile>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -24,7 +27,11 @@ constexpr int kBesideTree = 260;
 }  // namespace
 
 SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* owner)
-    : QDialog(owner), m_index(bank, indexPath), m_engine(m_index) {
+    : QDialog(owner),
+      m_bank(bank),
+      m_indexPath(indexPath),
+      m_worker(new SearchIndexWorker(indexPath, this)),
+      m_engine(m_database) {
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(QStringLiteral("搜索试题"));
     setModal(false);
@@ -46,6 +53,17 @@ SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("searchCount"));
 
+    // Where the index stands while it is checked or built, or why it could not be built.
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("searchStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->hide();
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("searchProgress"));
+    m_progress->setAccessibleName(QStringLiteral("建立索引的进度"));
+    m_progress->hide();
+
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("searchHits"));
     m_list->setAccessibleName(QStringLiteral("搜索结果"));
@@ -63,13 +81,18 @@ SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_query);
     layout->addLayout(scopeRow);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
     layout->addWidget(m_list, 1);
 
     m_pause = new QTimer(this);
     m_pause->setSingleShot(true);
     m_pause->setInterval(kPauseMs);
     connect(m_pause, &QTimer::timeout, this, &SearchWindow::search);
-    connect(m_query, &QLineEdit::textEdited, m_pause, qOverload<>(&QTimer::start));
+    connect(m_query, &QLineEdit::textEdited, this, [this] {
+        m_openWhenReady = false;
+        m_pause->start();
+    });
     connect(m_query, &QLineEdit::returnPressed, this, &SearchWindow::openFirstHit);
     connect(scope, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
         if (on)
@@ -77,6 +100,11 @@ SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* 
     });
     connect(m_list, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { openHit(m_list->row(item)); });
+
+    connect(m_worker, &SearchIndexWorker::building, this, &SearchWindow::onIndexBuilding);
+    connect(m_worker, &SearchIndexWorker::progress, this, &SearchWindow::onIndexProgress);
+    connect(m_worker, &SearchIndexWorker::ready, this, &SearchWindow::onIndexReady);
+    connect(m_worker, &SearchIndexWorker::failed, this, &SearchWindow::onIndexFailed);
 }
 
 void SearchWindow::present() {
@@ -97,40 +125,90 @@ void SearchWindow::present() {
     activateWindow();
     m_query->setFocus();
     m_query->selectAll();
-    ensureIndex();
+    if (m_state == IndexState::Unchecked || m_state == IndexState::Failed)
+        prepareIndex();
 }
 
 void SearchWindow::bankReplaced() {
-    // A restored bank may differ from the old one in texts alone: built anew, not compared.
-    m_index.close();
-    QFile::remove(m_index.filePath());
     m_result = {};
     m_needle.clear();
     m_list->clear();
     m_count->clear();
-    if (isVisible() && !m_query->text().isEmpty())
-        search();
+    // Not yet checked this session: the first search checks it against the new bank anyway.
+    if (m_state != IndexState::Unchecked)
+        prepareIndex();
 }
 
-bool SearchWindow::ensureIndex() {
-    if (m_index.isOpen() || m_index.openCurrent())
-        return true;
-    QProgressDialog progress(QStringLiteral("正在建立搜索索引，请稍候…"), QString(), 0, 0, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(300);
+void SearchWindow::prepareIndex(bool rebuild) {
+    m_database.close();
+    m_state = IndexState::Preparing;
+    m_job = m_worker->prepare(m_bank.filePath(), rebuild);
+    showStatus(QStringLiteral("正在检查索引…"), true);
+}
+
+void SearchWindow::onIndexBuilding(int job) {
+    if (job != m_job)
+        return;
+    m_progress->setRange(0, 0);
+    showStatus(QStringLiteral("正在建立索引…"), true);
+}
+
+void SearchWindow::onIndexProgress(int job, int done, int total) {
+    if (job != m_job || total <= 0)
+        return;
+    m_progress->setRange(0, total);
+    m_progress->setValue(done);
+}
+
+void SearchWindow::onIndexReady(int job, bool built) {
+    if (job != m_job)
+        return;
     try {
-        m_index.rebuild([&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-        });
-    } catch (const BankError&) {
-        m_count->setText(QStringLiteral("无法建立搜索索引"));
-        return false;
+        m_database.open(SearchIndex(m_bank.filePath(), m_indexPath).realPath(),
+                        SearchDatabase::Access::Read);
+    } catch (const SearchIndexError&) {
+        // Taken away between the check and now: built again, but not without end.
+        if (built)
+            onIndexFailed(job, unreadable());
+        else
+            prepareIndex(true);
+        return;
     }
-    ++m_builds;
-    return true;
+    m_state = IndexState::Ready;
+    if (built)
+        ++m_builds;
+    showStatus(QString(), false);
+    if (!m_pause->isActive() && !QuestionSearch::normalised(m_query->text()).isEmpty()) {
+        search();
+        if (m_openWhenReady)
+            openHit(0);
+    }
+    m_openWhenReady = false;
+}
+
+void SearchWindow::onIndexFailed(int job, const QString& reason) {
+    if (job != m_job)
+        return;
+    // Told once, here; the next search tries again.
+    m_state = IndexState::Failed;
+    m_openWhenReady = false;
+    m_result = {};
+    m_list->clear();
+    m_count->clear();
+    showStatus(QStringLiteral("无法建立搜索索引\n") + reason, false);
+}
+
+QString SearchWindow::unreadable() const {
+    return QStringLiteral("搜索索引 %1 无法读取。请再次搜索。")
+        .arg(QDir::toNativeSeparators(m_indexPath));
+}
+
+void SearchWindow::showStatus(const QString& text, bool progress) {
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+    m_progress->setVisible(progress);
+    if (progress && m_progress->maximum() > 0)
+        m_progress->setRange(0, 0);  // busy until the build says how far it is
 }
 
 void SearchWindow::search() {
@@ -139,19 +217,32 @@ void SearchWindow::search() {
         m_stemsOnly->isChecked() ? QuestionSearch::Scope::Stems : QuestionSearch::Scope::Everything;
     m_needle = QuestionSearch::normalised(m_query->text());
     m_result = {};
-    if (!m_needle.isEmpty() && ensureIndex()) {
+    if (!m_needle.isEmpty() && m_state != IndexState::Ready) {
+        // Answered once the index is ready; a failed build is tried again now.
+        if (m_state != IndexState::Preparing)
+            prepareIndex();
+        m_list->clear();
+        m_count->clear();
+        return;
+    }
+    if (!m_needle.isEmpty()) {
         try {
             m_result = m_engine.find(m_needle, scope, kShownHits);
-        } catch (const BankError&) {
-            // An index damaged under the running program is built anew, once.
-            m_index.close();
-            QFile::remove(m_index.filePath());
-            try {
-                if (ensureIndex())
-                    m_result = m_engine.find(m_needle, scope, kShownHits);
-            } catch (const BankError&) {
-                m_result = {};
+            m_rebuiltAfterFault = false;
+        } catch (const SearchIndexError&) {
+            // An index damaged under the running program is built anew, once; the search
+            // runs again when it is ready.
+            if (!m_rebuiltAfterFault) {
+                m_rebuiltAfterFault = true;
+                prepareIndex(true);
+                m_list->clear();
+                m_count->clear();
+                return;
             }
+            m_rebuiltAfterFault = false;
+            m_database.close();
+            onIndexFailed(m_job, unreadable());
+            return;
         }
     }
     showResult();
@@ -192,7 +283,10 @@ void SearchWindow::showResult() {
 void SearchWindow::openFirstHit() {
     if (m_pause->isActive() || QuestionSearch::normalised(m_query->text()) != m_needle)
         search();
-    openHit(0);
+    if (m_state == IndexState::Ready)
+        openHit(0);
+    else
+        m_openWhenReady = true;
 }
 
 void SearchWindow::openHit(int row) {
