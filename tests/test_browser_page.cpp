@@ -4,9 +4,12 @@
 #include "core/ProgramFolder.h"
 #include "bank/Bank.h"
 #include "ui/BrowserPage.h"
+#include "ui/PageScheme.h"
 #include "pages/ChapterPageBuilder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -284,6 +287,110 @@ private slots:
         // Still the host page, whole: nothing navigated away from it.
         QVERIFY(m_page->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(js("String(!!document.getElementById('fan2'))"), QStringLiteral("true"));
+    }
+
+    // What the program's scheme serves: the host page and the pictures, found without
+    // regard to letter case, and nothing else, however the address is written.
+    void schemeServesOnlyThePageAndPictures() {
+        QDir(m_dir.path()).mkpath(QStringLiteral("pic"));
+        QFile(m_dir.filePath(QStringLiteral("pic/Plate.png"))).open(QIODevice::WriteOnly);
+        QFile::link(QStringLiteral("/etc/hostname"), m_dir.filePath(QStringLiteral("pic/away.png")));
+        const struct {
+            const char* address;
+            const char* file;  // relative to the program folder; empty: not served
+        } cases[] = {
+            {"mingtu://app/ty.html", "ty.html"},
+            {"mingtu://app/pic/Plate.png", "pic/Plate.png"},
+            {"mingtu://app/PIC/PLATE.PNG", "pic/Plate.png"},
+            {"mingtu://app/pic/none.png", ""},
+            {"mingtu://app/pic/away.png", ""},
+            {"mingtu://app/pic/%2e%2e/Data/med.mdb", ""},
+            {"mingtu://app/pic/..%2FData/med.mdb", ""},
+            {"mingtu://app/Data/med.mdb", ""},
+            {"mingtu://app/pic", ""},
+            {"mingtu://other/ty.html", ""},
+            {"file:///etc/hostname", ""},
+        };
+        for (const auto& c : cases) {
+            const QString expected =
+                *c.file ? QFileInfo(m_dir.filePath(QString::fromLatin1(c.file))).canonicalFilePath()
+                        : QString();
+            const QString served = PageScheme::fileFor(QUrl(QString::fromLatin1(c.address)));
+            QCOMPARE(served.isEmpty() ? QString() : QFileInfo(served).canonicalFilePath(),
+                     expected);
+        }
+    }
+
+    // Bank text that tries to reach files, frames or the program: nothing is read, nothing
+    // runs that should not, and the page goes on answering.
+    void hostileStems_data() {
+        QTest::addColumn<QString>("stem");
+        const QString secret = m_dir.filePath(QStringLiteral("secret.txt"));
+        const QString picture = m_dir.filePath(QStringLiteral("outside.png"));
+        const QString style = m_dir.filePath(QStringLiteral("outside.css"));
+        const QString onError = QStringLiteral(
+            "<img src=x style=display:none onerror=\"window.onerror=function(m){"
+            "document.body.dataset.leak=(document.body.dataset.leak||'')+m;};%1\">");
+        QTest::newRow("script src=file:")
+            << onError.arg(QStringLiteral("var s=document.createElement('script');"
+                                          "s.src='file://%1';document.body.appendChild(s);")
+                               .arg(secret));
+        QTest::newRow("script from the scheme, outside pic/")
+            << onError.arg(QStringLiteral("var s=document.createElement('script');"
+                                          "s.src='mingtu://app/pic/%2e%2e/secret.txt';"
+                                          "document.body.appendChild(s);"));
+        QTest::newRow("canvas read of a file")
+            << QStringLiteral("<img src=\"file://%1\" onload=\"var c=document.createElement("
+                              "'canvas');c.getContext('2d').drawImage(this,0,0);"
+                              "document.body.dataset.leak='pixels'+c.getContext('2d')"
+                              ".getImageData(0,0,1,1).data[0];\">")
+                   .arg(picture);
+        QTest::newRow("@import") << QStringLiteral("<style>@import url('file://%1');</style>")
+                                        .arg(style);
+        QTest::newRow("link") << QStringLiteral("<link rel=stylesheet href=\"file://%1\">")
+                                     .arg(style);
+        QTest::newRow("iframe srcdoc")
+            << QStringLiteral("<iframe srcdoc=\"<script>parent.document.body.dataset.leak="
+                              "'frame'</script>\"></iframe>");
+        QTest::newRow("object") << QStringLiteral("<object data=\"file://%1\" "
+                                                  "onload=\"document.body.dataset.leak='object'\">"
+                                                  "</object>")
+                                       .arg(secret);
+        QTest::newRow("fixed overlay")
+            << QStringLiteral("<div style=\"position:fixed;left:0;top:0;right:0;bottom:0;"
+                              "z-index:9999\" onclick=\"location.href='http://scbt1'\"></div>");
+        QTest::newRow("alert loop")
+            << QStringLiteral("<img src=x style=display:none onerror=\"for(var i=0;i<200;i++)"
+                              "alert(i);\">");
+    }
+    void hostileStems() {
+        QFETCH(QString, stem);
+        QFile secret(m_dir.filePath(QStringLiteral("secret.txt")));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("TOPSECRET_MARK_42\n");
+        secret.close();
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(m_dir.filePath(QStringLiteral("outside.png"))));
+        QFile style(m_dir.filePath(QStringLiteral("outside.css")));
+        QVERIFY(style.open(QIODevice::WriteOnly));
+        style.write("body { background-color: rgb(255, 0, 0) !important; }\n");
+        style.close();
+
+        QVERIFY(PageWait::load(m_page));
+        m_page->appendFragments(m_built.fragments);
+        QSignalSpy links(m_page, &BrowserPage::linkRequested);
+        m_page->appendFragments({stem});
+        QVERIFY(PageWait::settled(m_page));
+        QTest::qWait(400);  // pictures fail, styles and frames load or are refused
+        QCOMPARE(js("document.body.dataset.leak || ''").contains(QLatin1String("TOPSECRET")),
+                 false);
+        QCOMPARE(js("document.body.dataset.leak || ''"), QString());
+        QVERIFY(js("getComputedStyle(document.body).backgroundColor") !=
+                QLatin1String("rgb(255, 0, 0)"));
+        QCOMPARE(links.size(), 0);
+        QCOMPARE(PageWait::run(m_page, QStringLiteral("6*7")).toInt(), 42);
+        QCOMPARE(m_page->url(), PageScheme::hostPageUrl());
     }
 
     // The queue: calls come back in call order, across a load; a failing script fails alone.

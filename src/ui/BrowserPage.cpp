@@ -63,6 +63,21 @@ const char* const kPageWorldScript = R"JS(
     if (event.target instanceof Element && event.target.closest('a[href], area[href]'))
       event.preventDefault();
   }, true);
+  // Bank text is no place for frames or plug-ins: one that comes with it goes before it
+  // loads anything or runs a line.
+  var embedded = 'iframe, frame, object, embed';
+  new MutationObserver(function (records) {
+    for (var i = 0; i < records.length; i++) {
+      var added = records[i].addedNodes;
+      for (var j = 0; j < added.length; j++) {
+        var node = added[j];
+        if (!(node instanceof Element)) continue;
+        if (node.matches(embedded)) node.remove();
+        var inner = node.querySelectorAll(embedded);
+        for (var k = 0; k < inner.length; k++) inner[k].remove();
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
   window.addEventListener('change', function (event) {
     var token = window.mingtuToken;
     if (!event.isTrusted || !token) return;
