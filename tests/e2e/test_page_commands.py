@@ -55,7 +55,7 @@ class PageCommandTest(DesktopTest):
         self.wait(lambda: not self.message_shown(text), 10, f'the message "{text}" closed')
 
     def page_whole(self):
-        return self.js("location.protocol == 'file:' && "
+        return self.js("location.protocol == 'mingtu:' && "
                        "document.querySelector('input[name=corvalectfk]') != null")
 
     def test_a_click_while_the_page_is_busy_counts_once_it_is_through(self):
