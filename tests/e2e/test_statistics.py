@@ -61,7 +61,8 @@ class StatisticsTest(DesktopTest):
                                (cur.lastrowid, section, count,
                                 int(count * (0.5 + exam * 0.1 + rng.random() * 0.1))))
             for qid, (answered, correct, when, last) in history.items():
-                db.execute("insert into study_question values (?, ?, ?, ?, ?)",
+                db.execute("insert into study_question (question_id, times_answered, "
+                           "times_right, last_answered_at, last_right) values (?, ?, ?, ?, ?)",
                            (qid, answered, correct, when, last))
 
     def test_empty_then_over_the_result_window(self):
