@@ -42,6 +42,23 @@ answer: A
 )";
 }  // namespace
 
+// The first chapter's stem keeps the page busy for ever once its picture fails.
+const char* const kHungBank = R"(
+subject: 测试科目 | ceshi
+[part] 甲篇
+[section] 甲一
+[chapter] 卡住的章
+[group 3]
+q: 题干<img src="none.png" onerror="for(;;){}">
+A: a
+answer: A
+[chapter] 好的章
+[group 3]
+q: 第二章的题
+A: a
+answer: A
+)";
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private:
@@ -154,6 +171,30 @@ private slots:
                      .toString(),
                  QStringLiteral("85%"));
         QCOMPARE(rig.prompts.texts(), QStringList());
+    }
+
+    // A page that stops answering is replaced, not waited on: the candidate is told, no
+    // grading runs against it, and the next click in the tree builds a page as always.
+    void aHungPageIsReplaced() {
+        QTemporaryDir dir;
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kHungBank)));
+        MainWindow& w = *rig.window;
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTest::qWait(300);  // the picture has failed; its handler never returns
+        w.button(QStringLiteral("NewImage12"))->click();  // 提交试卷
+        QVERIFY(PageWait::idle(&w, 4 * BrowserPage::kScriptTimeoutMs));
+        QCOMPARE(rig.prompts.texts().size(), 1);
+        QVERIFY2(rig.prompts.texts().first().startsWith(QStringLiteral("试题页面长时间没有响应")),
+                 qPrintable(rig.prompts.texts().first()));
+        QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from fenshu")), 0);
+        QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from question where ct='1'")),
+                 0);
+        QVERIFY(w.currentChapterId().isEmpty());
+
+        clickPosition(w, 3);
+        QTRY_COMPARE(w.pagesBuilt(), 2);
+        QVERIFY(pageText(w).contains(QStringLiteral("第二章的题")));
     }
 
     void treeOfFewerThanThreeNodesBuildsNoPage() {
