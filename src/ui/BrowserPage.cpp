@@ -34,15 +34,25 @@ const char* const kPageWorldScript = R"JS(
 (function () {
   'use strict';
   var bridge = null;
-  var waiting = [];
-  new QWebChannel(qt.webChannelTransport, function (channel) {
-    bridge = channel.objects.mingtuBridge;
-    var calls = waiting;
-    waiting = [];
-    for (var i = 0; i < calls.length; i++) calls[i]();
-  });
+  var waiting = null;
+  // The channel opens at the first thing to tell, not with every page: most pages never
+  // tell anything, and a page load should not wait for the channel's greeting.
   function tell(call) {
-    if (bridge) call(); else waiting.push(call);
+    if (bridge) {
+      call();
+      return;
+    }
+    if (waiting) {
+      waiting.push(call);
+      return;
+    }
+    waiting = [call];
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      bridge = channel.objects.mingtuBridge;
+      var calls = waiting;
+      waiting = null;
+      for (var i = 0; i < calls.length; i++) calls[i]();
+    });
   }
   var commands = { corvalescbt: 'scbt', corvalectfk: 'ctfk' };
   var address = /http:\/\/(scbt|ctfk)(\d{1,9})'/;
@@ -64,19 +74,13 @@ const char* const kPageWorldScript = R"JS(
       event.preventDefault();
   }, true);
   // Bank text is no place for frames or plug-ins: one that comes with it goes before it
-  // loads anything or runs a line.
-  var embedded = 'iframe, frame, object, embed';
-  new MutationObserver(function (records) {
-    for (var i = 0; i < records.length; i++) {
-      var added = records[i].addedNodes;
-      for (var j = 0; j < added.length; j++) {
-        var node = added[j];
-        if (!(node instanceof Element)) continue;
-        if (node.matches(embedded)) node.remove();
-        var inner = node.querySelectorAll(embedded);
-        for (var k = 0; k < inner.length; k++) inner[k].remove();
-      }
-    }
+  // loads anything or runs a line. (Live lists: cheap to look at after every change.)
+  var embedded = ['iframe', 'frame', 'object', 'embed'].map(function (name) {
+    return document.getElementsByTagName(name);
+  });
+  new MutationObserver(function () {
+    for (var i = 0; i < embedded.length; i++)
+      while (embedded[i].length) embedded[i][0].remove();
   }).observe(document, { childList: true, subtree: true });
   window.addEventListener('change', function (event) {
     var token = window.mingtuToken;
