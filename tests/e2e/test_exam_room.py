@@ -74,17 +74,20 @@ class ExamRoomDesktopTest(DesktopTest):
         self.wait_gone(title, 15)
 
 
-class ExamRoomTest(ExamRoomDesktopTest):
-    def test_exam_room_from_entry_to_close(self):
-        # The entry chain, clicked as a candidate clicks it.
+    def open_room(self):
+        """The entry chain, clicked as a candidate clicks it, then the two notices of the
+        start of the paper, each above everything when it comes."""
         self.click_button(MAIN_TITLE, "人机对话")
         self.click_button("参数设置", "进 入")
         self.click_button(LOGIN, "登陆考场")
         self.click_button(CONFIRM, "开始考试")
-
-        # The two notices of the start of the paper, each above everything when it comes.
         self.dismiss_notice(PAPER_NOTICE)
         self.dismiss_notice(OPENING_NOTICE)
+
+
+class ExamRoomTest(ExamRoomDesktopTest):
+    def test_exam_room_from_entry_to_close(self):
+        self.open_room()
 
         self.wait(lambda: self.page_showing("1"), 60,
                   "the exam room's page showing paper entry 1")

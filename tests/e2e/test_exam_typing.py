@@ -6,8 +6,8 @@ from the bank the program writes."""
 
 import time
 
-from desktop import MAIN_TITLE, DesktopTest
-from test_exam_room import CONFIRM, LOGIN, OPENING_NOTICE, PAPER_NOTICE, ROOM, ExamRoomDesktopTest
+from desktop import MAIN_TITLE
+from test_exam_room import ROOM, ExamRoomDesktopTest
 
 GUARD_NOTICE = "请答完您所答的题型，才允许做您选择的题型"
 
@@ -16,12 +16,7 @@ GUARD_NOTICE = "请答完您所答的题型，才允许做您选择的题型"
 
 class ExamTypingTest(ExamRoomDesktopTest):
     def enter_room(self):
-        self.click_button(MAIN_TITLE, "人机对话")
-        self.click_button("参数设置", "进 入")
-        self.click_button(LOGIN, "登陆考场")
-        self.click_button(CONFIRM, "开始考试")
-        self.dismiss_notice(PAPER_NOTICE)
-        self.dismiss_notice(OPENING_NOTICE)
+        self.open_room()
         self.wait(lambda: self.page_showing("1"), 60, "the exam room's page showing entry 1")
         self.expect_soon(lambda: self.is_active(ROOM), 5, f'the exam room "{ROOM}" active')
 
