@@ -75,6 +75,14 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
     // the whole exam; every entry replaces its content.
     m_page->loadHostPage();
     connect(m_page, &BrowserPage::inputsChanged, this, &ExamRoomWindow::pageInputs);
+    // An entry whose content keeps the page from answering: the page is stopped and a fresh
+    // one loaded, so that the other entries can still be shown and answered.
+    connect(m_page, &BrowserPage::unresponsive, this, [this] {
+        m_page->loadHostPage();
+        m_prompts.notice(QStringLiteral(
+            "试题页面长时间没有响应（本题中含有无法正常运行的内容），页面已重新载入。\n"
+            "请点击“上一题”“下一题”或答题卡继续答题。"));
+    });
     m_countdown = new QTimer(this);
     m_countdown->setInterval(m_settings.minuteMs);
     connect(m_countdown, &QTimer::timeout, this, &ExamRoomWindow::tick);
