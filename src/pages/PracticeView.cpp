@@ -331,7 +331,6 @@ void PracticeView::showAnswerButtons() {
 }
 
 void PracticeView::buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done) {
-    m_building = true;
     // The host page loads while the bank is read.
     m_page->loadHostPage();
     ChapterPageBuilder::Page page;
@@ -346,7 +345,6 @@ void PracticeView::buildChapterPage(int chapterId, ViewMode mode, std::function<
     // the browser a second layout of the whole chapter.
     m_page->setTextSizeLevel(1);
     m_page->appendFragments(page.fragments, [this, done] {
-        m_building = false;
         ++m_pagesBuilt;
         emit pageBuilt();
         done();
@@ -358,7 +356,6 @@ void PracticeView::pageUnresponsive() {
     // be graded, and the next click in the tree builds a fresh one.
     m_currentChapterId.clear();
     m_shownPosition = -1;
-    m_building = false;
     m_page->loadHostPage();
     m_prompts.notice(QStringLiteral(
         "试题页面长时间没有响应（本章节的试题中含有无法正常运行的内容），页面已关闭。\n"

@@ -145,7 +145,6 @@ private:
     int m_savedAnchorX = -80;
     PageNumbering m_numbering;
     int m_textSizeCounter = 0;
-    bool m_building = false;  // a chapter's page is being built
     bool m_enteringCollection = false;
     int m_shownPosition = -1;  // the tree position of the chapter whose page is on display
     int m_pagesBuilt = 0;
