@@ -115,8 +115,7 @@ void MainWindow::buildLayout() {
     });
 
     // Searching the bank: a window of its own, its index beside the bank.
-    m_search =
-        new SearchWindow(m_bank, DataFolder::path(QStringLiteral("Data/search.idx")), this);
+    m_search = new SearchWindow(m_bank, DataFolder::path(QStringLiteral("Data/search.idx")), this);
     connect(m_search, &SearchWindow::openRequested, this, &MainWindow::openSearchHit);
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
@@ -278,7 +277,8 @@ QWidget* MainWindow::buildStatusBar() {
         connect(button, &QPushButton::clicked, this, open);
         layout->addWidget(button);
     };
-    link(QStringLiteral("搜索试题"), "searchLink", QStringLiteral("Ctrl+F"), &MainWindow::openSearch);
+    link(QStringLiteral("搜索试题"), "searchLink", QStringLiteral("Ctrl+F"),
+         &MainWindow::openSearch);
     link(QStringLiteral("学习统计"), "statisticsLink",
          QStringLiteral("练习与考试的记录、各章正确率和成绩曲线"), &MainWindow::openStatistics);
     return bar;

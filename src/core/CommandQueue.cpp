@@ -33,7 +33,8 @@ void CommandQueue::runNext() {
         // The next command starts from the event loop, not from inside the one that ended:
         // a long run of quick commands never deepens the stack.
         QMetaObject::invokeMethod(
-            self, [self] {
+            self,
+            [self] {
                 if (self && !self->m_running)
                     self->runNext();
             },

@@ -81,8 +81,8 @@ private:
     void buildGrid(const std::array<int, 4>& counts);
     // Puts the entry on the page; `shown` runs once it is there. False (the candidate was
     // told) when its page could not be made.
-    bool showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper,
-                   bool review, std::function<void()> shown);
+    bool showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper, bool review,
+                   std::function<void()> shown);
     void pageInputs(int token, const PageInputs& states);
     void moveNow(Target target, const QString& caption, CommandQueue::Done done);
     void moveSteps(Target target, const QString& caption, CommandQueue::Done done);
@@ -108,7 +108,7 @@ private:
     bool m_leaving = false;   // a move has stored the entry on display and shows the next
     bool m_fillQueued = false;
     int m_lastToken = 0;
-    QHash<int, QString> m_tokenTids;  // the entry of each content put on the page
+    QHash<int, QString> m_tokenTids;         // the entry of each content put on the page
     static constexpr int kExamMinutes = 90;  // "考试总时间是90分钟"
     int m_minutesLeft = kExamMinutes;
     std::array<bool, 4> m_noticeShown{};

@@ -1,8 +1,8 @@
 #include "pages/PracticeView.h"
 
 #include "bank/Bank.h"
-#include "core/CommandQueue.h"
 #include "bank/BankError.h"
+#include "core/CommandQueue.h"
 #include "pages/ChapterPageBuilder.h"
 #include "pages/CollectionMarks.h"
 #include "pages/FavouriteToggle.h"

@@ -26,30 +26,32 @@ void PageTestCommand::gradePage(
         return;
     }
     BrowserPage* page = m_practice.page();
-    page->readInputs(plan.elementIds(), [this, page, plan, done](bool read,
-                                                                 const PageInputs& inputs) {
-        if (!read) {
-            // A page that did not answer is never graded: every question would count as
-            // unanswered. The page has been replaced and the candidate told why.
-            m_practice.setPageReady(true);
-            done(false, {});
-            return;
-        }
-        try {
-            const PageGrader::Result result = PageGrader::grade(plan, inputs);
-            const QList<int> added = PageGrader::store(m_bank, result);
-            QStringList stems;
-            for (int id : result.wrong)
-                stems << QStringLiteral("fan%1").arg(id);
-            page->setColors(stems, QStringLiteral("red"));
-            done(true, added);
-        } catch (const BankError& e) {
-            // Nothing of the test is stored; the page stays as the candidate left it.
-            m_practice.setPageReady(true);
-            m_prompts.error(e.message());
-            done(false, {});
-        }
-    });
+    page->readInputs(plan.elementIds(),
+                     [this, page, plan, done](bool read, const PageInputs& inputs) {
+                         if (!read) {
+                             // A page that did not answer is never graded: every question would
+                             // count as unanswered. The page has been replaced and the candidate
+                             // told why.
+                             m_practice.setPageReady(true);
+                             done(false, {});
+                             return;
+                         }
+                         try {
+                             const PageGrader::Result result = PageGrader::grade(plan, inputs);
+                             const QList<int> added = PageGrader::store(m_bank, result);
+                             QStringList stems;
+                             for (int id : result.wrong)
+                                 stems << QStringLiteral("fan%1").arg(id);
+                             page->setColors(stems, QStringLiteral("red"));
+                             done(true, added);
+                         } catch (const BankError& e) {
+                             // Nothing of the test is stored; the page stays as the candidate left
+                             // it.
+                             m_practice.setPageReady(true);
+                             m_prompts.error(e.message());
+                             done(false, {});
+                         }
+                     });
 }
 
 void PageTestCommand::submit() {

@@ -206,13 +206,14 @@ void BrowserPage::startNext() {
         case Step::Kind::Script: {
             m_timeout->start(kScriptTimeoutMs);
             const std::shared_ptr<bool> alive = m_alive;
-            runJavaScript(m_current.text, m_current.world, [this, alive, serial](const QVariant& v) {
-                if (!*alive)
-                    return;
-                // The continuation runs after the browser's callback has returned.
-                QMetaObject::invokeMethod(
-                    this, [this, serial, v] { finish(serial, v); }, Qt::QueuedConnection);
-            });
+            runJavaScript(
+                m_current.text, m_current.world, [this, alive, serial](const QVariant& v) {
+                    if (!*alive)
+                        return;
+                    // The continuation runs after the browser's callback has returned.
+                    QMetaObject::invokeMethod(
+                        this, [this, serial, v] { finish(serial, v); }, Qt::QueuedConnection);
+                });
             return;
         }
     }
@@ -262,7 +263,9 @@ void BrowserPage::timedOut() {
 }
 
 void BrowserPage::loadHostPage(std::function<void(bool)> done) {
-    enqueue({Step::Kind::Load, {}, QWebEngineScript::ApplicationWorld,
+    enqueue({Step::Kind::Load,
+             {},
+             QWebEngineScript::ApplicationWorld,
              done ? Result([done](const QVariant& v) { done(v.toBool()); }) : Result()});
 }
 
@@ -271,7 +274,9 @@ void BrowserPage::run(const QString& script, Result done, quint32 world) {
 }
 
 void BrowserPage::then(std::function<void()> next) {
-    enqueue({Step::Kind::Then, {}, QWebEngineScript::ApplicationWorld, [next](const QVariant&) { next(); }});
+    enqueue({Step::Kind::Then, {}, QWebEngineScript::ApplicationWorld, [next](const QVariant&) {
+                 next();
+             }});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -306,8 +311,7 @@ void BrowserPage::replaceContent(const QStringList& fragments, const QStringList
                        "for(i=0;i<vi.length;i++){e=document.getElementById(vi[i]);"
                        "if(e)e.value=vl[i];}"
                        "window.mingtuToken=t;window.scrollTo(0,0);return true;})(%1,%2,%3,%4,%5)")
-            .arg(jsonArray(fragments), jsonArray(checkIds), jsonArray(valueIds),
-                 jsonArray(letters))
+            .arg(jsonArray(fragments), jsonArray(checkIds), jsonArray(valueIds), jsonArray(letters))
             .arg(token),
         done ? Result([done](const QVariant&) { done(); }) : Result());
 }
@@ -319,7 +323,8 @@ void BrowserPage::setValue(const QString& elementId, const QString& value) {
 
 void BrowserPage::setChecked(const QString& elementId, bool checked) {
     run(QStringLiteral("(function(e){if(e)e.checked=%2;})(document.getElementById(%1))")
-            .arg(jsonString(elementId), checked ? QStringLiteral("true") : QStringLiteral("false")));
+            .arg(jsonString(elementId),
+                 checked ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void BrowserPage::setColor(const QString& elementId, const QString& color) {

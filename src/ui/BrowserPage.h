@@ -63,7 +63,8 @@ public:
     // Runs a script; `done` receives its result (invalid when the script failed or the page
     // did not answer). The program's scripts run in its own world; pass MainWorld to reach
     // the page's own functions.
-    void run(const QString& script, Result done = {}, quint32 world = QWebEngineScript::ApplicationWorld);
+    void run(const QString& script, Result done = {},
+             quint32 world = QWebEngineScript::ApplicationWorld);
     // Runs `next` once everything queued before it is through.
     void then(std::function<void()> next);
     // Nothing is queued or under way.
@@ -127,7 +128,7 @@ private:
         enum class Kind { Script, Load, Then } kind;
         QString text;  // the script
         quint32 world = QWebEngineScript::ApplicationWorld;
-        Result done;   // a load's result is a bool
+        Result done;  // a load's result is a bool
     };
 
     void enqueue(Step step);
@@ -141,7 +142,7 @@ private:
     Step m_current{Step::Kind::Then, {}, QWebEngineScript::ApplicationWorld, {}};
     quint64 m_serial = 0;  // the running step; an answer for an older one is stale
     QTimer* m_timeout = nullptr;
-    QUrl m_expected;       // the host page the program is loading, accepted once
+    QUrl m_expected;  // the host page the program is loading, accepted once
     QUrl m_loadingUrl;
     // Answers that arrive after this page is gone find this false.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

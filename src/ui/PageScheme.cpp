@@ -50,9 +50,11 @@ QString PageScheme::fileFor(const QUrl& url) {
     // names; the browser has already turned those into "/".
     const QString path = url.path(QUrl::FullyDecoded);
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")))
+    if (parts.isEmpty() || parts.contains(QStringLiteral("..")) ||
+        parts.contains(QStringLiteral(".")))
         return QString();
-    if (parts.size() == 1 && parts.first().compare(QLatin1String("ty.html"), Qt::CaseInsensitive) == 0)
+    if (parts.size() == 1 &&
+        parts.first().compare(QLatin1String("ty.html"), Qt::CaseInsensitive) == 0)
         return ProgramFolder::path(QStringLiteral("ty.html"));
     if (parts.size() < 2 || parts.first().compare(QLatin1String("pic"), Qt::CaseInsensitive) != 0)
         return QString();

@@ -36,7 +36,12 @@ bool until(Ready ready, int timeoutMs = 15000) {
 inline QVariant run(BrowserPage* page, const QString& script,
                     quint32 world = QWebEngineScript::MainWorld, int timeoutMs = 15000) {
     auto result = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    page->run(script, [result](const QVariant& v) { *result = {true, v}; }, world);
+    page->run(
+        script,
+        [result](const QVariant& v) {
+            *result = {true, v};
+        },
+        world);
     until([&] { return result->first; }, timeoutMs);
     return result->second;
 }
@@ -62,18 +67,16 @@ bool idle(Window* window, int timeoutMs = 15000) {
 }
 
 inline QString value(BrowserPage* page, const QString& id) {
-    return run(page,
-               QStringLiteral("(function(e){return e?String(e.value):'';})"
-                              "(document.getElementById(%1))")
-                   .arg(BrowserPage::jsonString(id)))
+    return run(page, QStringLiteral("(function(e){return e?String(e.value):'';})"
+                                    "(document.getElementById(%1))")
+                         .arg(BrowserPage::jsonString(id)))
         .toString();
 }
 
 inline bool checked(BrowserPage* page, const QString& id) {
-    return run(page,
-               QStringLiteral("(function(e){return !!(e&&e.checked);})"
-                              "(document.getElementById(%1))")
-                   .arg(BrowserPage::jsonString(id)))
+    return run(page, QStringLiteral("(function(e){return !!(e&&e.checked);})"
+                                    "(document.getElementById(%1))")
+                         .arg(BrowserPage::jsonString(id)))
         .toBool();
 }
 
