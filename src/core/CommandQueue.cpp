@@ -16,10 +16,8 @@ void CommandQueue::postNow(std::function<void()> command) {
 }
 
 void CommandQueue::runNext() {
-    if (m_waiting.empty()) {
-        emit idle();
+    if (m_waiting.empty())
         return;
-    }
     m_running = true;
     Command command = std::move(m_waiting.front());
     m_waiting.pop_front();

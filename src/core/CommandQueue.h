@@ -22,11 +22,6 @@ public:
     void postNow(std::function<void()> command);
     // A command is running or waiting.
     bool busy() const { return m_running || !m_waiting.empty(); }
-    int waiting() const { return int(m_waiting.size()); }
-
-signals:
-    // The last command is through and nothing waits.
-    void idle();
 
 private:
     void runNext();

@@ -186,7 +186,6 @@ void BrowserPage::enqueue(Step step) {
 void BrowserPage::startNext() {
     if (m_steps.empty()) {
         m_running = false;
-        emit idle();
         return;
     }
     m_running = true;

@@ -106,8 +106,6 @@ signals:
     void linkRequested(const QUrl& url);
     // The candidate changed an input of the content shown with replaceContent(token).
     void inputsChanged(int token, const PageInputs& states);
-    // Every queued call is through.
-    void idle();
     // The page did not answer in time. Its renderer was stopped and every waiting call
     // failed; the next load starts a fresh one.
     void unresponsive();
