@@ -1,15 +1,15 @@
 #include "PageWait.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "ui/PictureButton.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
-#include "ui/BrowserPage.h"
+#include "core/ProgramFolder.h"
 #include "pages/WrongQuestionList.h"
 #include "services/FeedbackSender.h"
 #include "services/FeedbackWindow.h"
+#include "ui/BrowserPage.h"
+#include "ui/PictureButton.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -52,7 +52,7 @@ explain: 四
 
 class PlannedSender : public FeedbackSender {
 public:
-    bool send(const FeedbackReport&, QString*) override { return true; }
+    bool send(const FeedbackReport&, QString*, const std::atomic<bool>&) override { return true; }
 };
 }  // namespace
 
@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(m_feedback->questionId(), QStringLiteral("2"));
         QVERIFY(m_feedback->loaded());
         const QString preview =
-            PageWait::run(m_feedback->preview(), QStringLiteral("document.body.innerText")).toString();
+            PageWait::run(m_feedback->preview(), QStringLiteral("document.body.innerText"))
+                .toString();
         QVERIFY2(preview.contains(QStringLiteral("1. 第二题")) &&
                      preview.contains(QStringLiteral("正确答案：B")),
                  qPrintable(preview));

@@ -2,17 +2,17 @@
 // window's own size, the error report's preview, and the two score tables.
 
 #include "PageWait.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
-#include "ui/BrowserPage.h"
+#include "core/ProgramFolder.h"
 #include "pages/PreviewBuilder.h"
 #include "pagetest/ScoreTable.h"
 #include "services/FeedbackSender.h"
 #include "services/FeedbackWindow.h"
+#include "ui/BrowserPage.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,7 +54,7 @@ explain: 三
 
 class QuietSender : public FeedbackSender {
 public:
-    bool send(const FeedbackReport&, QString*) override { return true; }
+    bool send(const FeedbackReport&, QString*, const std::atomic<bool>&) override { return true; }
 };
 
 // The bottom edge of an element, and the page's visible height, in CSS pixels.
@@ -65,11 +65,11 @@ struct Fit {
 
 Fit fit(BrowserPage* page, const QString& selector) {
     const QStringList values =
-        PageWait::run(page, 
-                QStringLiteral("(function(){var e=document.querySelector('%1');"
-                               "return e?e.getBoundingClientRect().bottom+' '+window.innerHeight"
-                               ":'-1 0';})()")
-                    .arg(selector))
+        PageWait::run(
+            page, QStringLiteral("(function(){var e=document.querySelector('%1');"
+                                 "return e?e.getBoundingClientRect().bottom+' '+window.innerHeight"
+                                 ":'-1 0';})()")
+                      .arg(selector))
             .toString()
             .split(' ');
     return {values.value(0).toDouble(), values.value(1).toDouble()};
@@ -105,7 +105,7 @@ private slots:
                            .arg(second.visible)));
         const QStringList text =
             PageWait::run(page, QStringLiteral("(function(){var s=getComputedStyle(document.body);"
-                                           "return s.fontSize+' '+s.lineHeight;})()"))
+                                               "return s.fontSize+' '+s.lineHeight;})()"))
                 .toString()
                 .split(' ');
         const double size = text.value(0).chopped(2).toDouble();
@@ -113,12 +113,14 @@ private slots:
         QVERIFY2(size >= 13 && line >= 1.4 * size, qPrintable(text.join(' ')));
         // The options stay apart: each stands on its own line, a small gap between them.
         const double a =
-            PageWait::run(page, QStringLiteral("document.getElementById('1').getBoundingClientRect()."
-                                           "top"))
+            PageWait::run(page,
+                          QStringLiteral("document.getElementById('1').getBoundingClientRect()."
+                                         "top"))
                 .toDouble();
         const double b =
-            PageWait::run(page, QStringLiteral("document.getElementById('2').getBoundingClientRect()."
-                                           "top"))
+            PageWait::run(page,
+                          QStringLiteral("document.getElementById('2').getBoundingClientRect()."
+                                         "top"))
                 .toDouble();
         QVERIFY2(b - a >= line && b - a < 1.6 * line, qPrintable(QString::number(b - a)));
     }
@@ -164,12 +166,12 @@ private slots:
         page->appendFragments({table});
         const QString borders =
             PageWait::run(page, QStringLiteral("(function(){var t=document.querySelector("
-                                           "'table[border=\"1\"]');var s=getComputedStyle(t);"
-                                           "var w={};t.querySelectorAll('td,th').forEach("
-                                           "function(c){var k=getComputedStyle(c);"
-                                           "w[k.borderTopWidth+' '+k.borderLeftWidth]=1;});"
-                                           "return s.borderCollapse+' '+Object.keys(w).join("
-                                           "'|');})()"))
+                                               "'table[border=\"1\"]');var s=getComputedStyle(t);"
+                                               "var w={};t.querySelectorAll('td,th').forEach("
+                                               "function(c){var k=getComputedStyle(c);"
+                                               "w[k.borderTopWidth+' '+k.borderLeftWidth]=1;});"
+                                               "return s.borderCollapse+' '+Object.keys(w).join("
+                                               "'|');})()"))
                 .toString();
         QCOMPARE(borders, QStringLiteral("collapse 1px 1px"));
     }

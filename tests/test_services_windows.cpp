@@ -16,7 +16,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -225,7 +228,8 @@ private slots:
         const QByteArray notFound = PlannedHttpServer::answer("404 Not Found", "");
         const QString offer = QStringLiteral("软件需要更新");
         const QString current = QStringLiteral("已经是最新版本");
-        const QString offline = QStringLiteral("请检查网络连接");
+        // The designed words, then the reason on a line of its own.
+        const QString offline = QStringLiteral("请检查网络连接\n");
         QTest::newRow("no tmp.ini, every download fails")
             << QByteArray() << QList<QByteArray>{notFound, notFound} << false << offline << 2;
         QTest::newRow("an HTML page")
@@ -279,10 +283,48 @@ private slots:
         prompts.clear();
         window.button(QStringLiteral("rjsj"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!prompts.shown().isEmpty(), 10000);
-        QCOMPARE(prompts.texts(), QStringList{manual});
+        QCOMPARE(prompts.texts().size(), 1);
+        if (manual.endsWith(QLatin1Char('\n')))
+            QVERIFY2(prompts.texts().first().startsWith(manual) &&
+                         prompts.texts().first().contains(
+                             QStringLiteral("127.0.0.1:%1").arg(server.serverPort())),
+                     qPrintable(prompts.texts().first()));
+        else
+            QCOMPARE(prompts.texts().first(), manual);
         if (manual == QLatin1String("软件需要更新"))
             QCOMPARE(prompts.shown().last().caption, QStringLiteral("信息"));
         QCOMPARE(server.requests.size(), requests);
+    }
+
+    // A manual check that has to download shows the wait over the main window; 取消 ends
+    // it at once with no message, and the next check may run.
+    void manualUpdateCheckWaitsVisiblyAndCancels() {
+        QTcpServer silent;  // accepts and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QByteArray before = qgetenv("MINGTU_UPDATE_SERVER");
+        qputenv("MINGTU_UPDATE_SERVER", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
+        Bank bank;
+        ScriptedPrompts prompts;
+        MainWindow window(bank, prompts);
+        qputenv("MINGTU_UPDATE_SERVER", before);
+        window.setConnectivityTest([] { return true; });
+        auto* check = window.findChild<UpdateCheck*>();
+        QVERIFY(check);
+        window.show();
+        QTRY_VERIFY(check->isDownloading());  // the start's own check, still waiting
+
+        window.button(QStringLiteral("rjsj"))->click();  // joins it
+        QProgressDialog* wait = window.findChild<QProgressDialog*>();
+        QVERIFY(wait && wait->isVisible());
+        QCOMPARE(wait->labelText(), QStringLiteral("正在检查软件更新，请稍候…"));
+        QCOMPARE(window.cursor().shape(), Qt::BusyCursor);
+        window.button(QStringLiteral("rjsj"))->click();  // a second click adds no second wait
+        QCOMPARE(window.findChildren<QProgressDialog*>().size(), 1);
+        wait->findChild<QPushButton*>()->click();
+        QVERIFY(!check->isDownloading());
+        QVERIFY(prompts.texts().isEmpty());
+        QTRY_VERIFY(!window.findChild<QProgressDialog*>());
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
     }
 
     void manualUpdateCheckOfflineAndUpdater() {
@@ -301,7 +343,8 @@ private slots:
 
         m_window->setConnectivityTest([] { return false; });
         m_window->button(QStringLiteral("rjsj"))->click();
-        QCOMPARE(m_prompts->texts().last(), QStringLiteral("请检查网络连接"));
+        QCOMPARE(m_prompts->texts().last(),
+                 QStringLiteral("请检查网络连接\n本机没有可用的网络连接，请检查网线或无线网络。"));
 
         m_window->setConnectivityTest([] { return true; });
         m_window->button(QStringLiteral("rjsj"))->click();

@@ -2,6 +2,7 @@
 #include "core/ProgramFolder.h"
 #include "services/UpdateCheck.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -152,6 +153,64 @@ private slots:
             QVERIFY(request.contains("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
             QVERIFY(request.contains("Accept: text/html, */*\r\n"));
         }
+    }
+
+    // Every failure says why, naming the server, and ends by the deadline even when the
+    // server accepts the connection and never answers. A cancel ends at once, without a
+    // reason. tmp.ini stays as it was.
+    void failuresSayWhy_data() {
+        QTest::addColumn<QString>("server");  // closed, silent, unknown, 404, cancel
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("closed port") << "closed"
+                                     << "无法连接服务器 %1：服务器拒绝连接，请稍后再试。";
+        QTest::newRow("silent port") << "silent"
+                                     << "连接超时：服务器 %1 在 2 秒内没有响应，请稍后再试。";
+        QTest::newRow("unknown host")
+            << "unknown"
+            << "无法连接服务器 %1：找不到该服务器（域名无法解析），请检查网络连接。";
+        QTest::newRow("not found") << "404"
+                                   << "服务器 %1 没有提供版本信息（HTTP 状态 404）。";
+        QTest::newRow("cancelled") << "cancel"
+                                   << "";
+    }
+    void failuresSayWhy() {
+        QFETCH(QString, server);
+        QFETCH(QString, reason);
+        writeFile(m_dir->filePath(QStringLiteral("tmp.ini")), "[File1]\nDate=old\n");
+        PlannedHttpServer http;
+        QVERIFY(http.listen(QHostAddress::LocalHost));
+        QTcpServer silent;  // accepts, never reads or writes
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QString address = QStringLiteral("127.0.0.1:%1").arg(http.serverPort());
+        if (server == QLatin1String("404"))
+            http.responses = {PlannedHttpServer::answer("404 Not Found", "")};
+        else if (server == QLatin1String("closed"))
+            http.close();
+        else if (server == QLatin1String("unknown"))
+            address = QStringLiteral("update.mingtu.invalid");
+        else
+            address = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+
+        UpdateCheck check(address, QStringLiteral("nkzz"));
+        QSignalSpy done(&check, &UpdateCheck::downloaded);
+        QElapsedTimer clock;
+        clock.start();
+        check.download(1500);
+        QVERIFY(check.isDownloading());
+        check.download(1500);  // joins the one under way
+        if (server == QLatin1String("cancel")) {
+            QTest::qWait(200);
+            check.cancel();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 5000);
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(100);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().first().toBool(), false);
+        QCOMPARE(check.failureReason(), reason.isEmpty() ? QString() : reason.arg(address));
+        QVERIFY(!check.isDownloading());
+        QCOMPARE(UpdateCheck::readDate(m_dir->filePath(QStringLiteral("tmp.ini"))).value_or("none"),
+                 QStringLiteral("old"));
     }
 
 private:

@@ -78,7 +78,8 @@ QString OdbcFeedbackSender::connectOptions() {
         .arg(kTimeoutSeconds);
 }
 
-bool OdbcFeedbackSender::send(const FeedbackReport& report, QString* error) {
+bool OdbcFeedbackSender::send(const FeedbackReport& report, QString* error,
+                              const std::atomic<bool>& cancelled) {
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -94,6 +95,11 @@ bool OdbcFeedbackSender::send(const FeedbackReport& report, QString* error) {
     if (!database.open()) {
         if (error)
             *error = database.lastError().text();
+        return false;
+    }
+    if (cancelled) {
+        if (error)
+            *error = QStringLiteral("cancelled");
         return false;
     }
     return insert(database, report, error);

@@ -4,13 +4,18 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
 
-// Sends error reports to the maker's feedback table on SQL Server.
+// Sends error reports to the maker's feedback table on SQL Server. A send blocks until the
+// server answers or the driver's time-outs expire, so the program runs it on a worker
+// thread (FeedbackDelivery).
 class FeedbackSender {
 public:
     virtual ~FeedbackSender() = default;
-    // True when the report was stored; `error` says why not.
-    virtual bool send(const FeedbackReport& report, QString* error) = 0;
+    // True when the report was stored; `error` says why not. Once `cancelled` is set the
+    // report is no longer stored: the candidate stopped waiting for it.
+    virtual bool send(const FeedbackReport& report, QString* error,
+                      const std::atomic<bool>& cancelled) = 0;
 
     // The statement, with the values bound in column order so that quotes and line breaks
     // in the stem or the remark are stored as typed.
@@ -42,7 +47,8 @@ public:
     // Driver options: login and command time-outs.
     static QString connectOptions();
 
-    bool send(const FeedbackReport& report, QString* error) override;
+    bool send(const FeedbackReport& report, QString* error,
+              const std::atomic<bool>& cancelled) override;
 
 private:
     ConnectionItems m_items;

@@ -1,8 +1,11 @@
 #include "services/FeedbackWindow.h"
 
+#include "services/FeedbackDelivery.h"
 #include "services/FeedbackSender.h"
+#include "services/ServiceAddresses.h"
 #include "ui/BrowserPage.h"
 #include "ui/Prompts.h"
+#include "ui/WaitDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +33,8 @@ FeedbackWindow::FeedbackWindow(Prompts& prompts, FeedbackSender& sender, QWidget
     : QWidget(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       m_prompts(prompts),
-      m_sender(sender) {
+      m_sender(sender),
+      m_delivery(new FeedbackDelivery(sender, this)) {
     setObjectName(QStringLiteral("TForm9"));
     setWindowTitle(QStringLiteral("错题反馈"));
     setFixedSize(1005, 557);
@@ -77,6 +81,7 @@ FeedbackWindow::FeedbackWindow(Prompts& prompts, FeedbackSender& sender, QWidget
     auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
     cancel->setGeometry(522, 474, 96, 31);
     connect(m_send, &QPushButton::clicked, this, &FeedbackWindow::send);
+    connect(m_delivery, &FeedbackDelivery::finished, this, &FeedbackWindow::sent);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
     auto* note = new QLabel(
@@ -99,6 +104,9 @@ void FeedbackWindow::clear() {
 
 void FeedbackWindow::load(const QString& subject, const QString& questionId,
                           const QString& questionText, const QStringList& previewFragments) {
+    // Another question reported while the last report is still on its way: that report is
+    // given up, the window is the new one's.
+    m_delivery->cancel();
     clear();
     m_preview->loadHostPage();
     // The preview is small: at the practice page's own text size a five-option question and
@@ -128,18 +136,28 @@ void FeedbackWindow::send() {
         report.reasons[i] = m_reasons[i]->isChecked();
     report.remark = m_remark->toPlainText();
 
-    // The send blocks until the server answers or the time-outs expire.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_send->setEnabled(false);
-    QString error;
-    const bool sent = m_sender.send(report, &error);
-    QApplication::restoreOverrideCursor();
-    if (!sent) {
-        m_send->setEnabled(true);
-        m_prompts.notice(QStringLiteral("反馈失败！"));
+    m_wait = new WaitDialog(QStringLiteral("正在发送反馈，请稍候…"), this);
+    connect(m_wait, &QProgressDialog::canceled, m_delivery, &FeedbackDelivery::cancel);
+    m_wait->show();
+    m_delivery->start(report, ServiceAddresses::feedbackServer());
+}
+
+void FeedbackWindow::sent(bool stored, const QString& failure) {
+    // Not deleted here: a cancel may be what is running now.
+    if (m_wait) {
+        m_wait->hide();
+        m_wait->deleteLater();
+        m_wait = nullptr;
+    }
+    if (stored) {
+        m_prompts.notice(QStringLiteral("您的问题已经反馈成功，谢谢您的反馈！"));
+        clear();
+        close();
         return;
     }
-    m_prompts.notice(QStringLiteral("您的问题已经反馈成功，谢谢您的反馈！"));
-    clear();
-    close();
+    // Everything the candidate entered stays for another try.
+    m_send->setEnabled(m_loaded);
+    if (!failure.isEmpty())
+        m_prompts.notice(QStringLiteral("反馈失败！") + QLatin1Char('\n') + failure);
 }

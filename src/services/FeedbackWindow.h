@@ -7,7 +7,9 @@
 #include <array>
 
 class BrowserPage;
+class FeedbackDelivery;
 class FeedbackSender;
+class WaitDialog;
 class Prompts;
 class QCheckBox;
 class QPlainTextEdit;
@@ -35,11 +37,14 @@ public:
     QPlainTextEdit* remark() const { return m_remark; }
     QPushButton* sendButton() const { return m_send; }
 
-    // Sends the report ("确 定").
+    // Sends the report ("确 定"). The window stays usable meanwhile; a box over it shows
+    // the wait and can cancel it.
     void send();
+    FeedbackDelivery* delivery() const { return m_delivery; }
 
 private:
     void clear();
+    void sent(bool stored, const QString& failure);
 
     Prompts& m_prompts;
     FeedbackSender& m_sender;
@@ -49,4 +54,6 @@ private:
     std::array<QCheckBox*, FeedbackReport::kReasons> m_reasons{};
     QPlainTextEdit* m_remark = nullptr;
     QPushButton* m_send = nullptr;
+    FeedbackDelivery* m_delivery;
+    WaitDialog* m_wait = nullptr;
 };

@@ -2,10 +2,12 @@
 
 #include "core/Clock.h"
 #include "services/Connectivity.h"
+#include "services/NetworkFailure.h"
 #include "services/ServiceAddresses.h"
 #include "services/UpdateCheck.h"
 #include "ui/DesktopLauncher.h"
 #include "ui/Prompts.h"
+#include "ui/WaitDialog.h"
 
 #include <QScreen>
 #include <QWebEngineView>
@@ -22,7 +24,13 @@ void ServiceCommands::prepareUpdateCheck(const QString& subjectKey) {
     connect(m_update, &UpdateCheck::downloaded, this, [this](bool ok) {
         if (m_manualCheckWaits) {
             m_manualCheckWaits = false;
-            finishManualUpdateCheck();
+            const bool cancelled = m_wait && m_wait->wasCanceled();
+            // Not deleted here: a cancel may be what is running now.
+            m_wait->hide();
+            m_wait->deleteLater();
+            m_wait = nullptr;
+            if (!cancelled)
+                finishManualUpdateCheck(m_update->failureReason());
         } else if (ok && UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::Newer) {
             offerUpdate();
         }
@@ -40,27 +48,41 @@ void ServiceCommands::offerUpdate() {
 }
 
 void ServiceCommands::manualUpdateCheck() {
+    if (m_manualCheckWaits)
+        return;  // the check under way answers
     const bool online = m_online ? m_online() : true;
     if (!online) {
-        m_prompts.notice(QStringLiteral("请检查网络连接"));
+        m_prompts.notice(QStringLiteral("请检查网络连接") + QLatin1Char('\n') +
+                         NetworkFailure::offline());
         return;
     }
     // Compares the release information last downloaded. When none was ever read, one
     // download is tried first: without a published date there is nothing to compare.
     if (UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::NoPublishedDate) {
-        if (m_update && !m_manualCheckWaits) {
-            m_manualCheckWaits = true;
-            m_update->download();
-        }
+        if (!m_update)
+            return;
+        m_manualCheckWaits = true;
+        // The candidate sees the program at work and may stop waiting; the check itself
+        // ends by its deadline.
+        m_wait = new WaitDialog(QStringLiteral("正在检查软件更新，请稍候…"), m_window);
+        connect(m_wait, &QProgressDialog::canceled, m_update, &UpdateCheck::cancel);
+        m_wait->show();
+        m_update->download(NetworkFailure::kDeadlineMs);  // joins the start's check if it runs
         return;
     }
     finishManualUpdateCheck();
 }
 
-void ServiceCommands::finishManualUpdateCheck() {
+void ServiceCommands::finishManualUpdateCheck(const QString& failure) {
     switch (UpdateCheck::verdict(Clock::today())) {
         case UpdateCheck::Verdict::NoPublishedDate:
-            m_prompts.notice(QStringLiteral("请检查网络连接"));
+            // The designed words, then why: the server's answer held no release date.
+            m_prompts.notice(
+                QStringLiteral("请检查网络连接") + QLatin1Char('\n') +
+                (failure.isEmpty()
+                     ? QStringLiteral("服务器 %1 返回的内容中没有版本日期，请稍后再试。")
+                           .arg(m_update ? m_update->url().authority() : QString())
+                     : failure));
             break;
         case UpdateCheck::Verdict::Newer:
             offerUpdate();

@@ -9,6 +9,7 @@ class Prompts;
 class QWebEngineView;
 class QWidget;
 class UpdateCheck;
+class WaitDialog;
 
 // The commands of the maker's services that the main window's toolbar runs: the update
 // checks (at start and by hand), the help and the maker's web pages.
@@ -36,12 +37,13 @@ public:
 
 private:
     void offerUpdate();
-    void finishManualUpdateCheck();
+    void finishManualUpdateCheck(const QString& failure = QString());
 
     Prompts& m_prompts;
     QWidget* m_window;
     UpdateCheck* m_update = nullptr;
     bool m_manualCheckWaits = false;  // a manual check waits for its download
+    WaitDialog* m_wait = nullptr;     // shown while it waits
     std::function<bool()> m_online;
     QWebEngineView* m_helpWindow = nullptr;
 };

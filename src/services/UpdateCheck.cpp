@@ -2,18 +2,31 @@
 
 #include "core/DataFolder.h"
 #include "core/ProgramFolder.h"
+#include "services/NetworkFailure.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 
 UpdateCheck::UpdateCheck(const QString& server, const QString& subjectKey, QObject* parent)
     : QObject(parent),
       m_url(QStringLiteral("http://") + server + QStringLiteral("/dededer/") + subjectKey +
             QStringLiteral("/Predate.ini")),
-      m_network(new QNetworkAccessManager(this)) {}
+      m_network(new QNetworkAccessManager(this)),
+      m_deadline(new QTimer(this)) {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        // A transfer time-out alone does not cover a name lookup that hangs.
+        if (!m_reply)
+            return;
+        m_timedOut = true;
+        m_reply->abort();
+    });
+}
 
 std::optional<QString> UpdateCheck::readDate(const QString& iniPath) {
     QFile file(iniPath);
@@ -56,7 +69,9 @@ UpdateCheck::Verdict UpdateCheck::verdict(const QDate& today) {
     return isNewer(*published, installed) ? Verdict::Newer : Verdict::Current;
 }
 
-void UpdateCheck::download(int timeoutMs) {
+void UpdateCheck::download(int deadlineMs) {
+    if (m_reply)
+        return;
     QNetworkRequest request(m_url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/html"));
     request.setRawHeader("Accept", "text/html, */*");
@@ -65,19 +80,52 @@ void UpdateCheck::download(int timeoutMs) {
     // A redirect is an answer of another server: it counts as a failure.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    request.setTransferTimeout(deadlineMs);
+    m_timedOut = false;
+    m_cancelled = false;
+    m_failure.clear();
+    m_reply = m_network->get(request);
+    m_deadline->start(deadlineMs);
+    QNetworkReply* reply = m_reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, deadlineMs] {
+        m_deadline->stop();
+        m_reply = nullptr;
         reply->deleteLater();
+        const QString server = m_url.authority();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200) {
+        if (m_cancelled) {
+            emit downloaded(false);
+            return;
+        }
+        if (m_timedOut) {
+            m_failure = NetworkFailure::timedOut(server, deadlineMs);
+        } else if (status != 0 && status != 200) {
+            m_failure = QStringLiteral("服务器 %1 没有提供版本信息（HTTP 状态 %2）。")
+                            .arg(server)
+                            .arg(status);
+        } else if (reply->error() != QNetworkReply::NoError) {
+            qWarning("update check: %s", qPrintable(reply->errorString()));
+            m_failure = NetworkFailure::of(reply->error(), server);
+        }
+        if (!m_failure.isEmpty()) {
             emit downloaded(false);
             return;
         }
         // Written whole or not at all: a failed write keeps the previous tmp.ini.
-        QSaveFile file(DataFolder::path(QStringLiteral("tmp.ini")));
+        const QString path = DataFolder::path(QStringLiteral("tmp.ini"));
+        QSaveFile file(path);
         const bool ok =
             file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit();
+        if (!ok)
+            m_failure = QStringLiteral("无法写入文件 %1，请检查该文件夹是否可写、磁盘是否已满。")
+                            .arg(QDir::toNativeSeparators(path));
         emit downloaded(ok);
     });
+}
+
+void UpdateCheck::cancel() {
+    if (!m_reply)
+        return;
+    m_cancelled = true;
+    m_reply->abort();
 }

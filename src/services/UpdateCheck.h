@@ -8,6 +8,8 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
 
 // Whether a newer version has been published: the release date on the maker's update
 // server (last downloaded into tmp.ini) against the installed one (predate.ini).
@@ -38,14 +40,28 @@ public:
     static Verdict verdict(const QDate& today);
 
     // Downloads the published date into tmp.ini; emits downloaded(true) on success. Any
-    // failure (no connection, an error status, a redirect, the time-out, an unwritable
-    // file) emits downloaded(false) and leaves tmp.ini as it was.
-    void download(int timeoutMs = 10000);
+    // failure (no connection, an error status, a redirect, the deadline, an unwritable
+    // file) emits downloaded(false), says why in failureReason() and leaves tmp.ini as it
+    // was. The whole download, name lookup included, ends by the deadline. A download
+    // asked for while one runs joins it.
+    void download(int deadlineMs = 10000);
+    bool isDownloading() const { return m_reply != nullptr; }
+    // Stops the download under way: downloaded(false) with no reason.
+    void cancel();
+    // Why the last download failed, in Chinese; empty after a success or a cancel.
+    QString failureReason() const { return m_failure; }
 
 signals:
     void downloaded(bool ok);
 
 private:
+    void finish(QNetworkReply* reply);
+
     QUrl m_url;
     QNetworkAccessManager* m_network;
+    QNetworkReply* m_reply = nullptr;
+    QTimer* m_deadline;
+    bool m_timedOut = false;
+    bool m_cancelled = false;
+    QString m_failure;
 };
