@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "examroom/ExamEntry.h"
+#include "pages/CollectionMarks.h"
 #include "pages/PracticeView.h"
 #include "pages/PreviewBuilder.h"
 #include "pagetest/PageTestCommand.h"
@@ -42,6 +43,9 @@ constexpr int kTitleHeight = 25;
 constexpr int kCommandHeight = 64;
 constexpr int kStatusHeight = 19;
 const QColor kFrameColour(0, 134, 143);
+
+// Where the candidate stopped reading, in the data folder.
+const QString kPlaceFile = QStringLiteral("place.ini");
 
 const QString kServiceLine =
     QStringLiteral("客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn");
@@ -96,6 +100,10 @@ void MainWindow::buildLayout() {
     connect(m_practice, &PracticeView::submitRequested, m_pageTest, &PageTestCommand::submit);
     connect(m_practice, &PracticeView::fullScreenRequested, this, &MainWindow::setFullScreen);
     connect(m_practice, &PracticeView::viewSwitchRequested, this, &MainWindow::enterCollectionView);
+    connect(m_practice, &PracticeView::placeRead, this,
+            [](int chapterId, ViewMode mode, int questionId, const QString& name) {
+                ReadingPlace{chapterId, mode, questionId, name}.save(DataFolder::path(kPlaceFile));
+            });
     m_practice->setErrorReporter([this](const PreviewBuilder::Preview& preview) {
         if (!m_feedback)
             return;
@@ -268,7 +276,8 @@ QWidget* MainWindow::buildStatusBar() {
         button->setObjectName(QLatin1String(name));
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, never taken from the page by a click.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(tip);
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
@@ -276,11 +285,15 @@ QWidget* MainWindow::buildStatusBar() {
                            "QPushButton:hover { text-decoration: underline; }"));
         connect(button, &QPushButton::clicked, this, open);
         layout->addWidget(button);
+        return button;
     };
     link(QStringLiteral("搜索试题"), "searchLink", QStringLiteral("Ctrl+F"),
          &MainWindow::openSearch);
     link(QStringLiteral("学习统计"), "statisticsLink",
          QStringLiteral("练习与考试的记录、各章正确率和成绩曲线"), &MainWindow::openStatistics);
+    m_resumeLink = link(QString(), "resumeLink", QStringLiteral("回到上次退出时阅读的章节和试题"),
+                        &MainWindow::openLastPlace);
+    m_resumeLink->hide();
     return bar;
 }
 
@@ -316,6 +329,9 @@ void MainWindow::creationStep() {
         readSubject();
     } catch (const BankError&) {
     }
+    // Where the candidate stopped last time, offered beside the designed start.
+    m_lastPlace = ReadingPlace::load(DataFolder::path(kPlaceFile));
+    showLastPlace();
     // The update address is built once, from the subject key read above.
     m_services->prepareUpdateCheck(m_subjectKey);
     // The automatic check runs once, as soon as the event loop is idle after start.
@@ -463,6 +479,7 @@ void MainWindow::bankReplaced() {
     readSubject();
     exerciseSetSwitch();  // queued: the statistics below read the new bank at once
     m_search->bankReplaced();
+    showLastPlace();
     // The restored bank brings its own record.
     if (m_statistics->isVisible())
         m_statistics->present();
@@ -481,6 +498,35 @@ void MainWindow::openStatisticsChapter(int chapterId) {
         // The candidate goes to practise: the page comes to the front, the statistics wait.
         m_statistics->hide();
         activateWindow();
+    });
+}
+
+void MainWindow::showLastPlace() {
+    // Hidden when that chapter is gone, or the bank was replaced by one without it.
+    const bool there = m_lastPlace.existsIn(m_bank);
+    if (there)
+        m_resumeLink->setText(QStringLiteral("上次学到：") + m_lastPlace.chapterName);
+    m_resumeLink->setVisible(there);
+}
+
+void MainWindow::openLastPlace() {
+    m_practice->commands().postNow([this] {
+        const ReadingPlace place = m_lastPlace;
+        if (!place.existsIn(m_bank)) {
+            m_resumeLink->hide();
+            return;
+        }
+        // In the view it was read in, while that view still holds the chapter; otherwise in
+        // the exercise set, which holds every chapter.
+        ViewMode mode = place.view;
+        if (mode != ViewMode::ExerciseSet && !CollectionMarks::hasMembers(m_bank, mode))
+            mode = ViewMode::ExerciseSet;
+        if (viewMode() != mode)
+            switchView(mode);
+        if (!m_practice->showQuestion(place.chapterId, place.questionId, false)) {
+            switchView(ViewMode::ExerciseSet);
+            m_practice->showQuestion(place.chapterId, place.questionId, false);
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ViewMode.h"
+#include "pages/ReadingPlace.h"
 #include "ui/PictureCatalogue.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@ class PictureButton;
 class PracticeView;
 class Prompts;
 class QLabel;
+class QPushButton;
 class SearchWindow;
 class StatisticsWindow;
 class QTreeWidget;
@@ -68,6 +70,9 @@ public:
     // A double click in the statistics' chapter table: that chapter in the exercise set.
     void openStatisticsChapter(int chapterId);
     StatisticsWindow* statisticsWindow() const { return m_statistics; }
+    // 上次学到: the chapter and question where the candidate stopped last time, in its view.
+    void openLastPlace();
+    QPushButton* resumeLink() const { return m_resumeLink; }
     SearchWindow* searchWindow() const { return m_search; }
 
     // The commands behind the toolbars, reached directly by tests and benchmarks.
@@ -125,6 +130,7 @@ private:
     void placeLogo();
     void startMove();
     void reportMissingPictures();
+    void showLastPlace();
 
     Bank& m_bank;
     Prompts& m_prompts;
@@ -151,4 +157,6 @@ private:
     QLabel* m_logo = nullptr;
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
+    QPushButton* m_resumeLink = nullptr;
+    ReadingPlace m_lastPlace;  // as it was at start: the way back the link offers
 };

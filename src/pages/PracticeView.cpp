@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,7 +42,14 @@ const QString kLeaveFullScreen = QStringLiteral("NewImage18");
 }  // namespace
 
 PracticeView::PracticeView(Bank& bank, Prompts& prompts, QWidget* parent)
-    : QWidget(parent), m_bank(bank), m_prompts(prompts), m_commands(new CommandQueue(this)) {
+    : QWidget(parent),
+      m_bank(bank),
+      m_prompts(prompts),
+      m_commands(new CommandQueue(this)),
+      m_placePause(new QTimer(this)) {
+    m_placePause->setSingleShot(true);
+    m_placePause->setInterval(600);
+    connect(m_placePause, &QTimer::timeout, this, &PracticeView::readPlace);
     auto* body = new QSplitter(Qt::Horizontal, this);
     body->setHandleWidth(1);
     body->setChildrenCollapsible(false);
@@ -174,6 +182,8 @@ QWidget* PracticeView::buildPageArea() {
     connect(m_page, &BrowserPage::linkRequested, this,
             [this](const QUrl& url) { m_commands->postNow([this, url] { pageLink(url); }); });
     connect(m_page, &BrowserPage::unresponsive, this, &PracticeView::pageUnresponsive);
+    connect(m_page, &QWebEnginePage::scrollPositionChanged, m_placePause,
+            qOverload<>(&QTimer::start));
     layout->addWidget(m_page->view(), 1);
     return area;
 }
@@ -199,7 +209,9 @@ void PracticeView::activationStep() {
     if (m_anchorX != m_savedAnchorX)
         return;
     m_tree->expandAll();
+    m_clickIsAutomatic = true;
     selectPosition(2);
+    m_clickIsAutomatic = false;
     m_textSizeCounter = 2;
     m_linkHandled = false;
 }
@@ -266,9 +278,22 @@ bool PracticeView::showChapter(int chapterId) {
     return true;
 }
 
-bool PracticeView::showQuestion(int chapterId, int questionId) {
+bool PracticeView::showQuestion(int chapterId, int questionId, bool mark) {
     if (!showChapter(chapterId))
         return false;
+    if (!mark) {
+        // Back at a place: the question at the top of the page, as it was left.
+        m_commands->postNow([this, questionId] {
+            m_page->run(QStringLiteral("(function(){var e=document.getElementById('fan%1');"
+                                       "if(!e)return false;e.scrollIntoView({block:'start'});"
+                                       "return true;})()")
+                            .arg(questionId),
+                        [this, questionId](const QVariant& found) {
+                            emit questionShown(questionId, found.toBool());
+                        });
+        });
+        return true;
+    }
     // Once the chapter is on display: one outline at a time, the question found before
     // loses its mark.
     m_commands->postNow([this, questionId] {
@@ -301,6 +326,7 @@ void PracticeView::treeClick() {
     click.leaf = item->childCount() == 0;
     click.chapterId = m_nodeMap.value(click.position);
     click.mode = m_viewMode;
+    click.automatic = m_clickIsAutomatic;
     m_commands->post([this, click](CommandQueue::Done done) { openClick(click, std::move(done)); });
 }
 
@@ -315,6 +341,7 @@ void PracticeView::openClick(const Click& click, CommandQueue::Done done) {
     m_numbering.reset();
     if (click.leaf && click.level == 2) {
         m_shownPosition = click.position;
+        m_shownAutomatically = click.automatic;
         buildChapterPage(click.chapterId, click.mode, [this, done] {
             m_pageReady = true;
             done();
@@ -347,8 +374,32 @@ void PracticeView::buildChapterPage(int chapterId, ViewMode mode, std::function<
     m_page->appendFragments(page.fragments, [this, done] {
         ++m_pagesBuilt;
         emit pageBuilt();
+        m_placePause->start();
         done();
     });
+}
+
+void PracticeView::readPlace() {
+    const int chapterId = m_currentChapterId.toInt();
+    QTreeWidgetItem* shown = itemAt(m_shownPosition);
+    if (chapterId <= 0 || !shown)
+        return;
+    // The chapter the program opened by itself is a place only once the candidate reads
+    // on in it; opening the program and closing it again keeps the place of last time.
+    if (m_shownAutomatically && m_page->scrollPosition().y() <= 0)
+        return;
+    const ViewMode mode = m_viewMode;
+    const QString name = shown->text(0);
+    // The first question whose lower edge is below the top of the page's window.
+    m_page->run(QStringLiteral("(function(){var q=document.querySelectorAll('[id^=fan]');"
+                               "for(var i=0;i<q.length;i++){var r=q[i].getBoundingClientRect();"
+                               "if(r.bottom>0||r.top>0)return parseInt(q[i].id.substring(3))||0;}"
+                               "return 0;})()"),
+                [this, chapterId, mode, name](const QVariant& question) {
+                    // A page that changed meanwhile tells its own place.
+                    if (m_currentChapterId.toInt() == chapterId && m_viewMode == mode)
+                        emit placeRead(chapterId, mode, question.toInt(), name);
+                });
 }
 
 void PracticeView::pageUnresponsive() {

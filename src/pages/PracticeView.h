@@ -18,6 +18,7 @@ class PictureButton;
 class Prompts;
 class QLabel;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 class WrongQuestionList;
 
@@ -44,9 +45,9 @@ public:
     void treeClick();
     void selectPosition(int position);
     // Shows the chapter's page (built anew unless it is the one on display) with the
-    // question scrolled into view and outlined (questionShown tells when). False when the
-    // chapter is not in the tree.
-    bool showQuestion(int chapterId, int questionId);
+    // question scrolled into view, and outlined when `mark` (questionShown tells when).
+    // False when the chapter is not in the tree.
+    bool showQuestion(int chapterId, int questionId, bool mark = true);
     // Shows the chapter's page (built anew unless it is the one on display); false when the
     // chapter is not in the tree.
     bool showChapter(int chapterId);
@@ -99,6 +100,9 @@ public:
 signals:
     // A chapter page has been built and is on screen (tests and benchmarks wait for it).
     void pageBuilt();
+    // The candidate reads this chapter, in this view, with this question at the top of the
+    // page (0: the top of the chapter); told once a page is built and when scrolling stops.
+    void placeRead(int chapterId, ViewMode mode, int questionId, const QString& chapterName);
     // showQuestion's question is on display and outlined (found), or not on the page.
     void questionShown(int questionId, bool found);
     void submitRequested();
@@ -122,10 +126,12 @@ private:
         bool leaf = false;
         int chapterId = 0;
         ViewMode mode = ViewMode::ExerciseSet;
+        bool automatic = false;  // the start's or a view switch's first chapter
     };
     void openClick(const Click& click, CommandQueue::Done done);
     void buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done);
     void pageUnresponsive();
+    void readPlace();
     void reanswerNow();
     QTreeWidgetItem* itemAt(int position) const;
     int positionOf(QTreeWidgetItem* item) const;
@@ -149,6 +155,9 @@ private:
     int m_shownPosition = -1;  // the tree position of the chapter whose page is on display
     int m_pagesBuilt = 0;
     int m_pagesBeforeSwitch = 0;
+    QTimer* m_placePause;  // scrolling has stopped for a moment: the place is read
+    bool m_clickIsAutomatic = false;
+    bool m_shownAutomatically = false;  // the page on display was not the candidate's choice
 
     QWidget* m_leftPanel = nullptr;
     QLabel* m_panel6 = nullptr;
