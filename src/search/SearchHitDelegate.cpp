@@ -7,6 +7,9 @@
 
 namespace {
 constexpr int kMargin = 4;
+constexpr int kMarkWidth = 4;
+const QColor kSelectedBackground(0xff, 0xf1, 0xc2);
+const QColor kSelectedMark(0xf2, 0xb7, 0x05);
 
 int textWidth(const QStyleOptionViewItem& option) {
     int width = option.rect.width();
@@ -27,10 +30,19 @@ void SearchHitDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    item.text.clear();  // the background and selection only; the text is drawn below
+    item.text.clear();  // the background only; the text is drawn below
+    // The selected hit is the one on the page: marked in the page's own outline colour,
+    // as clearly when the window is not the active one.
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    item.state.setFlag(QStyle::State_Selected, false);
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    if (selected) {
+        painter->fillRect(option.rect, kSelectedBackground);
+        painter->fillRect(QRect(option.rect.topLeft(), QSize(kMarkWidth, option.rect.height())),
+                          kSelectedMark);
+    }
 
     QTextDocument document;
     layOut(document, option, index.data(kRichTextRole).toString());

@@ -22,8 +22,12 @@
 namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kWidth = 460;
+// Narrower than this the scope buttons no longer fit.
+constexpr int kMinWidth = 250;
 // Where the page begins in the main window: the tree panel's width and the frame.
 constexpr int kBesideTree = 260;
+// The window manager's frame around the window, until it is known.
+constexpr int kAssumedFrame = 12;
 }  // namespace
 
 SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* owner)
@@ -77,10 +81,10 @@ SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* 
     scopeRow->addWidget(m_everything);
     scopeRow->addWidget(m_stemsOnly);
     scopeRow->addStretch(1);
-    scopeRow->addWidget(m_count);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_query);
     layout->addLayout(scopeRow);
+    layout->addWidget(m_count);
     layout->addWidget(m_status);
     layout->addWidget(m_progress);
     layout->addWidget(m_list, 1);
@@ -107,18 +111,41 @@ SearchWindow::SearchWindow(const Bank& bank, const QString& indexPath, QWidget* 
     connect(m_worker, &SearchIndexWorker::failed, this, &SearchWindow::onIndexFailed);
 }
 
+QRect SearchWindow::ownerPage() const {
+    const QRect owner = parentWidget()->frameGeometry();
+    return owner.adjusted(kBesideTree, 0, 0, 0);
+}
+
+void SearchWindow::placeBesideOwner() {
+    // Never over the page, where the opened hit is shown: beside the main window where the
+    // screen has room, left first, then right; otherwise over the chapter tree, as wide as
+    // the tree leaves room for.
+    const QRect owner = parentWidget()->frameGeometry();
+    const QScreen* screen = parentWidget()->screen();
+    const QRect room = screen ? screen->availableGeometry() : owner;
+    const int frame = isVisible() ? frameGeometry().width() - width() : kAssumedFrame;
+    const int height = qMin(owner.height(), room.height() - kAssumedFrame * 3);
+    int width = kWidth;
+    int x = 0;
+    if (owner.left() - room.left() >= kWidth + frame) {
+        x = owner.left() - kWidth - frame;
+    } else if (room.right() - owner.right() >= kWidth + frame) {
+        x = owner.right() + 1;
+    } else {
+        const int pageLeft = owner.left() + kBesideTree;
+        width = qBound(kMinWidth, pageLeft - room.left() - frame, kWidth);
+        x = qMax(room.left(), pageLeft - width - frame);
+    }
+    resize(width, height);
+    move(x, qBound(room.top(), owner.top(), room.bottom() - height));
+}
+
 void SearchWindow::present() {
-    if (!m_placed && parentWidget()) {
-        // The first time beside the page rather than over it: over the chapter tree, reaching
-        // out to the left of the main window where the screen has room, so that a hit opened
-        // on the page stays in sight.
+    // Placed the first time; afterwards where the candidate put it, unless the main window
+    // has moved under it so that it covers the page.
+    if (parentWidget() && (!m_placed || frameGeometry().intersects(ownerPage()))) {
         m_placed = true;
-        const QRect owner = parentWidget()->frameGeometry();
-        const QScreen* screen = parentWidget()->screen();
-        const QRect room = screen ? screen->availableGeometry() : owner;
-        const int x = qMax(room.left(), owner.left() + kBesideTree - kWidth);
-        resize(kWidth, qMin(owner.height(), room.height()));
-        move(x, qMax(room.top(), owner.top()));
+        placeBesideOwner();
     }
     show();
     raise();
@@ -293,5 +320,7 @@ void SearchWindow::openHit(int row) {
     if (row < 0 || row >= m_result.hits.size())
         return;
     const QuestionSearch::Hit& hit = m_result.hits.at(row);
+    // The hit on display is the selected one, whichever way it was opened.
+    m_list->setCurrentRow(row);
     emit openRequested(hit.chapterId, hit.questionId);
 }

@@ -60,6 +60,9 @@ signals:
     void searched();
 
 private:
+    // The main window's page, right of the chapter tree, on the screen.
+    QRect ownerPage() const;
+    void placeBesideOwner();
     enum class IndexState { Unchecked, Preparing, Ready, Failed };
 
     void prepareIndex(bool rebuild = false);

@@ -20,6 +20,25 @@ class SearchTest(DesktopTest):
                 return acc.name
         return None
 
+    def check_placement(self):
+        """Never over the page, where the opened hit shows: beside the main window where the
+        screen has room for it, otherwise over the chapter tree, inside the work area."""
+        search = self.desktop.find(SEARCH)
+        main = self.desktop.window(self.main)
+        sx, sy, sw, sh = search.outer
+        mx, my, mw, mh = main.outer
+        page = (mx + 260, my, mw - 260, mh)
+        overlaps = lambda a, b: (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and
+                                 a[1] < b[1] + b[3] and b[1] < a[1] + a[3])
+        self.check(not overlaps(search.outer, page),
+                   f"the search window {search.outer} clear of the page {page}")
+        self.check(self.desktop.inside_work_area(search), "the search window inside the work area")
+        ax, _, aw, _ = self.desktop.work_area()
+        if mx - ax >= sw or ax + aw - (mx + mw) >= sw:
+            self.check(not overlaps(search.outer, main.outer),
+                       f"the search window {search.outer} beside the main window {main.outer}, "
+                       "where the screen has room")
+
     def test_search_and_open_the_first_hit(self):
         self.desktop.key("ctrl+f")
         self.wait_window(SEARCH, 60)
@@ -29,6 +48,7 @@ class SearchTest(DesktopTest):
                          f'the search window "{SEARCH}" active')
         window = self.wait(lambda: self.a11y.window(SEARCH), 10,
                            f'the search window "{SEARCH}" on the accessibility bus')
+        self.check_placement()
         self.wait(lambda: self.a11y.find(window, pyatspi.ROLE_TEXT, "查找内容"), 10,
                   "the query field 查找内容")
 
