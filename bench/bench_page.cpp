@@ -2,15 +2,15 @@
 // to the complete document; beside it, the same fragments appended with one script call each.
 
 #include "PageWait.h"
+#include "ScriptedPrompts.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
-#include "ui/BrowserPage.h"
+#include "core/ProgramFolder.h"
 #include "pages/ChapterPageBuilder.h"
+#include "ui/BrowserPage.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -91,8 +91,10 @@ void gradeWholePage(benchmark::State& state) {
     window->treeClick();
     PageWait::until([&] { return !window->busy(); });
     // Half the questions answered: option B of every other question.
-    PageWait::run(window->page(), QStringLiteral(
-        "document.querySelectorAll('input[value=B]').forEach((e,i)=>{if(i%2==0)e.click();})"));
+    PageWait::run(
+        window->page(),
+        QStringLiteral(
+            "document.querySelectorAll('input[value=B]').forEach((e,i)=>{if(i%2==0)e.click();})"));
     for (auto _ : state) {
         bool graded = false;
         bool through = false;
@@ -111,9 +113,8 @@ void oneScriptCallPerFragment(benchmark::State& state) {
     BrowserPage* page = window->page();
     Bank own(QStringLiteral("fragments"));
     own.open(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
-    PageNumbering numbering;
     ChapterPageBuilder::Page built;
-    ChapterPageBuilder(own).build(3, ViewMode::ExerciseSet, numbering, built);
+    ChapterPageBuilder(own).build(3, ViewMode::ExerciseSet, built);
     QStringList calls;
     for (const QString& fragment : built.fragments) {
         const QByteArray json = QJsonDocument(QJsonArray{fragment}).toJson(QJsonDocument::Compact);

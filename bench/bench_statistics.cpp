@@ -33,10 +33,10 @@ void writeHistory(Bank& bank) {
         Clock::set(start.addDays(t / 10).addSecs(600 * (t % 10)));
         const int first = 1 + 10 * t;
         StudyRecord::PageTest test;
-        test.chapterId = QString::number(
+        test.chapterId =
             bank.integer(QStringLiteral("select r.treeid from question q join readtext r on"
                                         " r.id = q.readtextid where q.id = ?"),
-                         {first}));
+                         {first});
         for (int q = first; q < first + 10; ++q) {
             const bool right = (q * 7 + t) % 10 < 7;
             test.answers.append({q, right, (q * 7 + t) % 10 != 9});
@@ -104,8 +104,8 @@ BENCHMARK_CAPTURE(figures, chapterTooltip, 5)->Unit(benchmark::kMillisecond);
 
 // A graded 300-question page, half of it wrong.
 PageGrader::Result gradedPage() {
-    const QString chapter = QString::number(
-        paged->integer(QStringLiteral("select treeid from readtext order by rowid limit 1")));
+    const int chapter =
+        paged->integer(QStringLiteral("select treeid from readtext order by rowid limit 1"));
     const PageGrader::Plan plan = PageGrader::plan(*paged, chapter, ViewMode::ExerciseSet);
     PageInputs inputs;
     int n = 0;

@@ -462,8 +462,7 @@ private slots:
 
         // A page test and an exam on whatever is the bank now.
         const QString kept = keptRows(*m_bank);
-        const QString chapter =
-            QString::number(m_bank->integer(QStringLiteral("select max(id) from tree")));
+        const int chapter = m_bank->integer(QStringLiteral("select max(id) from tree"));
         const PageGrader::Plan plan = PageGrader::plan(*m_bank, chapter, ViewMode::ExerciseSet);
         PageInputs unanswered;  // every answer wrong: the most marks a test can write
         for (const QString& id : plan.elementIds())
@@ -531,8 +530,7 @@ private slots:
                 QVERIFY(bank.isOpen());
             } else {
                 if (command == QLatin1String("page test")) {
-                    const QString chapter =
-                        QString::number(bank.integer(QStringLiteral("select max(id) from tree")));
+                    const int chapter = bank.integer(QStringLiteral("select max(id) from tree"));
                     const PageGrader::Plan plan =
                         PageGrader::plan(bank, chapter, ViewMode::ExerciseSet);
                     PageInputs unanswered;

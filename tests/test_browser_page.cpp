@@ -1,11 +1,11 @@
 #include "PageWait.h"
 #include "TestSupport.h"
 #include "app/Application.h"
-#include "core/ProgramFolder.h"
 #include "bank/Bank.h"
+#include "core/ProgramFolder.h"
+#include "pages/ChapterPageBuilder.h"
 #include "ui/BrowserPage.h"
 #include "ui/PageScheme.h"
-#include "pages/ChapterPageBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,8 +71,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         ProgramFolder::setRoot(TestSupport::makeProgramFolder(m_dir, QString::fromUtf8(kPage)));
         m_bank.open(m_dir.filePath(QStringLiteral("Data/med.mdb")));
-        PageNumbering numbering;
-        ChapterPageBuilder(m_bank).build(3, ViewMode::ExerciseSet, numbering, m_built);
+        ChapterPageBuilder(m_bank).build(3, ViewMode::ExerciseSet, m_built);
 
         m_view = new QWebEngineView;
         m_page = new BrowserPage(m_view);
@@ -86,7 +85,8 @@ private slots:
     void oneCallEqualsOneAppendPerFragment() {
         QVERIFY(PageWait::load(m_page));
         for (const QString& fragment : m_built.fragments)
-            PageWait::run(m_page, 
+            PageWait::run(
+                m_page,
                 QStringLiteral("document.body.insertAdjacentHTML('beforeend', %1)")
                     .arg(QString::fromUtf8(
                              QJsonDocument(QJsonArray{fragment}).toJson(QJsonDocument::Compact))
@@ -229,27 +229,30 @@ private slots:
         QTest::addColumn<QString>("pageScript");
         QTest::addColumn<QString>("clicked");  // element the candidate clicks, or "key:" + id
         QTest::addColumn<QStringList>("commands");
-        const QString favourite = QStringLiteral(
-            "var f=document.getElementsByName('corvalescbt')[0];f.id='fav1';");
+        const QString favourite =
+            QStringLiteral("var f=document.getElementsByName('corvalescbt')[0];f.id='fav1';");
         QTest::newRow("real click") << favourite << "fav1" << QStringList{"http://scbt1"};
-        QTest::newRow("space on the focused button")
-            << favourite + "f.focus();" << "key:fav1" << QStringList{"http://scbt1"};
-        QTest::newRow("script's click()") << favourite + "f.click();" << "" << QStringList{};
+        QTest::newRow("space on the focused button") << favourite + "f.focus();"
+                                                     << "key:fav1" << QStringList{"http://scbt1"};
+        QTest::newRow("script's click()") << favourite + "f.click();"
+                                          << "" << QStringList{};
         QTest::newRow("dispatched click")
-            << favourite + "f.dispatchEvent(new MouseEvent('click',{bubbles:true}));" << ""
-            << QStringList{};
+            << favourite + "f.dispatchEvent(new MouseEvent('click',{bubbles:true}));"
+            << "" << QStringList{};
         QTest::newRow("mouseup anywhere hijacked")
             << favourite +
                    "document.addEventListener('mouseup',function(){"
                    "location.href='http://scbt1';});"
             << "fan2" << QStringList{};
         QTest::newRow("a click elsewhere passed on to the button")
-            << favourite + "document.getElementById('fan2').addEventListener('click',"
-                           "function(){f.click();});"
+            << favourite +
+                   "document.getElementById('fan2').addEventListener('click',"
+                   "function(){f.click();});"
             << "fan2" << QStringList{};
         QTest::newRow("a click on a button turned into another's")
-            << favourite + "f.addEventListener('click',function(){"
-                           "document.getElementsByName('corvalectfk')[1].click();});"
+            << favourite +
+                   "f.addEventListener('click',function(){"
+                   "document.getElementsByName('corvalectfk')[1].click();});"
             << "fav1" << QStringList{"http://scbt1"};
         QTest::newRow("link with an address that is no address")
             << "document.body.insertAdjacentHTML('beforeend',"
@@ -294,7 +297,8 @@ private slots:
     void schemeServesOnlyThePageAndPictures() {
         QDir(m_dir.path()).mkpath(QStringLiteral("pic"));
         QFile(m_dir.filePath(QStringLiteral("pic/Plate.png"))).open(QIODevice::WriteOnly);
-        QFile::link(QStringLiteral("/etc/hostname"), m_dir.filePath(QStringLiteral("pic/away.png")));
+        QFile::link(QStringLiteral("/etc/hostname"),
+                    m_dir.filePath(QStringLiteral("pic/away.png")));
         const struct {
             const char* address;
             const char* file;  // relative to the program folder; empty: not served
@@ -340,28 +344,30 @@ private slots:
                                           "s.src='mingtu://app/pic/%2e%2e/secret.txt';"
                                           "document.body.appendChild(s);"));
         QTest::newRow("canvas read of a file")
-            << QStringLiteral("<img src=\"file://%1\" onload=\"var c=document.createElement("
-                              "'canvas');c.getContext('2d').drawImage(this,0,0);"
-                              "document.body.dataset.leak='pixels'+c.getContext('2d')"
-                              ".getImageData(0,0,1,1).data[0];\">")
+            << QStringLiteral(
+                   "<img src=\"file://%1\" onload=\"var c=document.createElement("
+                   "'canvas');c.getContext('2d').drawImage(this,0,0);"
+                   "document.body.dataset.leak='pixels'+c.getContext('2d')"
+                   ".getImageData(0,0,1,1).data[0];\">")
                    .arg(picture);
-        QTest::newRow("@import") << QStringLiteral("<style>@import url('file://%1');</style>")
-                                        .arg(style);
-        QTest::newRow("link") << QStringLiteral("<link rel=stylesheet href=\"file://%1\">")
-                                     .arg(style);
-        QTest::newRow("iframe srcdoc")
-            << QStringLiteral("<iframe srcdoc=\"<script>parent.document.body.dataset.leak="
-                              "'frame'</script>\"></iframe>");
-        QTest::newRow("object") << QStringLiteral("<object data=\"file://%1\" "
-                                                  "onload=\"document.body.dataset.leak='object'\">"
-                                                  "</object>")
+        QTest::newRow("@import")
+            << QStringLiteral("<style>@import url('file://%1');</style>").arg(style);
+        QTest::newRow("link")
+            << QStringLiteral("<link rel=stylesheet href=\"file://%1\">").arg(style);
+        QTest::newRow("iframe srcdoc") << QStringLiteral(
+            "<iframe srcdoc=\"<script>parent.document.body.dataset.leak="
+            "'frame'</script>\"></iframe>");
+        QTest::newRow("object") << QStringLiteral(
+                                       "<object data=\"file://%1\" "
+                                       "onload=\"document.body.dataset.leak='object'\">"
+                                       "</object>")
                                        .arg(secret);
-        QTest::newRow("fixed overlay")
-            << QStringLiteral("<div style=\"position:fixed;left:0;top:0;right:0;bottom:0;"
-                              "z-index:9999\" onclick=\"location.href='http://scbt1'\"></div>");
-        QTest::newRow("alert loop")
-            << QStringLiteral("<img src=x style=display:none onerror=\"for(var i=0;i<200;i++)"
-                              "alert(i);\">");
+        QTest::newRow("fixed overlay") << QStringLiteral(
+            "<div style=\"position:fixed;left:0;top:0;right:0;bottom:0;"
+            "z-index:9999\" onclick=\"location.href='http://scbt1'\"></div>");
+        QTest::newRow("alert loop") << QStringLiteral(
+            "<img src=x style=display:none onerror=\"for(var i=0;i<200;i++)"
+            "alert(i);\">");
     }
     void hostileStems() {
         QFETCH(QString, stem);
@@ -399,8 +405,8 @@ private slots:
         bool loaded = false;
         m_page->loadHostPage([&](bool ok) { loaded = ok; });
         for (int i = 0; i < 20; ++i) {
-            const QString script = i == 7 ? QStringLiteral("throw new Error('seven')")
-                                          : QStringLiteral("%1").arg(i);
+            const QString script =
+                i == 7 ? QStringLiteral("throw new Error('seven')") : QStringLiteral("%1").arg(i);
             m_page->run(script, [&answers](const QVariant& v) { answers << v; });
             if (i == 10)
                 m_page->loadHostPage();

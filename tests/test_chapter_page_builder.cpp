@@ -1,9 +1,14 @@
 #include "TestSupport.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "pages/ChapterLayout.h"
 #include "pages/ChapterPageBuilder.h"
 #include "pages/Fragments.h"
+#include "pagetest/PageGrader.h"
+#include "search/SearchIndex.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,10 +169,9 @@ private:
     }
     QStringList head(const QString& title) { return {typeHeading(title), headingGap()}; }
 
-    QStringList build(int chapter, ViewMode mode, QString* chapterId = nullptr) {
-        PageNumbering numbering;
+    QStringList build(int chapter, ViewMode mode, int* chapterId = nullptr) {
         ChapterPageBuilder::Page page;
-        ChapterPageBuilder(m_bank).build(chapter, mode, numbering, page);
+        ChapterPageBuilder(m_bank).build(chapter, mode, page);
         if (chapterId)
             *chapterId = page.chapterId;
         return page.fragments;
@@ -190,9 +194,9 @@ private slots:
     }
 
     void numbersSinglesAndMultiplesThroughThePage() {
-        QString chapterId;
+        int chapterId = 0;
         const QStringList page = build(3, ViewMode::ExerciseSet, &chapterId);
-        QCOMPARE(chapterId, QStringLiteral("3"));
+        QCOMPARE(chapterId, 3);
         const QStringList expected = head("A1型题") + single(1, 1, true) + single(2, 2, true) +
                                      single(3, 3, true) + head("X型题") + single(4, 4, false) +
                                      single(5, 5, false);
@@ -277,13 +281,84 @@ private slots:
         bank.open(path);
         // The second group's type code is no number: the build stops there.
         bank.exec(QStringLiteral("update qtype set code='x' where id=6"));
-        PageNumbering numbering;
         ChapterPageBuilder::Page page;
-        QVERIFY_THROWS_EXCEPTION(
-            BankError, ChapterPageBuilder(bank).build(3, ViewMode::ExerciseSet, numbering, page));
-        QCOMPARE(page.chapterId, QStringLiteral("3"));
+        QVERIFY_THROWS_EXCEPTION(BankError,
+                                 ChapterPageBuilder(bank).build(3, ViewMode::ExerciseSet, page));
+        QCOMPARE(page.chapterId, 3);
         QCOMPARE(page.fragments.size(), 2 + 3 * (2 + 4 + 2));
         QCOMPARE(page.fragments.last(), rule());
+    }
+
+    // A group the page cannot lay out ends the page, the page test's plan and the search
+    // index's chapter at the same place: all three see the groups before it and nothing after.
+    void aBrokenGroupEndsEveryWalkAlike_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QList<int>>("shown");  // questions the page shows, in order
+        QTest::newRow("type code no number")
+            << "update qtype set code='x' where id=6" << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("type missing")
+            << "update readtext set qtypeid=99 where id=(select id from readtext where treeid=3"
+               " order by rowid limit 1 offset 1)"
+            << 3 << QList<int>{1, 2, 3};
+        QTest::newRow("shared options without a count")
+            << "update readtext set opnum='x' where treeid=5 and content='共用选项'" << 5
+            << QList<int>{};
+    }
+    void aBrokenGroupEndsEveryWalkAlike() {
+        QFETCH(QString, damage);
+        QFETCH(int, chapter);
+        QFETCH(QList<int>, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.mdb"));
+        TestSupport::writeBank(path, QString::fromUtf8(kChapters));
+        {
+            Bank bank(QStringLiteral("damage"));
+            bank.open(path);
+            bank.exec(damage);
+        }
+        Bank bank(QStringLiteral("broken"));
+        bank.open(path);
+
+        const ChapterLayout layout = ChapterLayout::read(bank, chapter, ViewMode::ExerciseSet);
+        QVERIFY(!layout.broken.isEmpty());
+        ChapterPageBuilder::Page page;
+        QVERIFY_THROWS_EXCEPTION(
+            BankError, ChapterPageBuilder(bank).build(chapter, ViewMode::ExerciseSet, page));
+        QList<int> onPage;
+        for (const QString& fragment : page.fragments) {
+            const qsizetype at = fragment.indexOf(QStringLiteral("id ='fan"));
+            if (at >= 0)
+                onPage << fragment.mid(at + 8, fragment.indexOf(QLatin1Char('\''), at + 8) - at - 8)
+                              .toInt();
+        }
+        QCOMPARE(onPage, shown);
+
+        QList<int> planned;
+        for (const PageGrader::Group& group :
+             PageGrader::plan(bank, chapter, ViewMode::ExerciseSet).groups)
+            for (const PageGrader::Question& q : group.questions)
+                planned << q.id;
+        QCOMPARE(planned, shown);
+
+        const QString indexPath = dir.filePath(QStringLiteral("search.idx"));
+        SearchIndex(path, indexPath).build();
+        QList<int> indexed;
+        {
+            QSqlDatabase index =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("index"));
+            index.setDatabaseName(indexPath);
+            QVERIFY(index.open());
+            QSqlQuery rows(index);
+            rows.prepare(
+                QStringLiteral("select questionid from doc where chapterid=? order by rowid"));
+            rows.addBindValue(chapter);
+            QVERIFY(rows.exec());
+            while (rows.next())
+                indexed << rows.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("index"));
+        QCOMPARE(indexed, shown);
     }
 
 private:

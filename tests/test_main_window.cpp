@@ -1,6 +1,6 @@
 #include "MainWindowRig.h"
-#include "ScriptedPrompts.h"
 #include "PageWait.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 3, 4, 0, 0}));
         QCOMPARE(w.tree()->topLevelItemCount(), 2);
         QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("同名章"));
-        QCOMPARE(w.currentChapterId(), QStringLiteral("3"));
+        QCOMPARE(w.currentChapterId(), 3);
         QVERIFY(w.pageReady());
         QVERIFY(pageText(w).contains(QStringLiteral("1. 第一章的题")));
         QVERIFY(w.tree()->isExpanded(w.tree()->model()->index(0, 0)));
@@ -113,14 +113,14 @@ private slots:
         // Two chapters of one name are told apart by their position only.
         clickPosition(w, 3);
         QTRY_COMPARE(w.pagesBuilt(), 2);
-        QCOMPARE(w.currentChapterId(), QStringLiteral("4"));
+        QCOMPARE(w.currentChapterId(), 4);
         QVERIFY(pageText(w).contains(QStringLiteral("1. 第二章的题")));
 
         // A section without chapters says so and changes nothing.
         clickPosition(w, 4);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("本章节无试题!")});
         QCOMPARE(w.pagesBuilt(), 2);
-        QCOMPARE(w.currentChapterId(), QStringLiteral("4"));
+        QCOMPARE(w.currentChapterId(), 4);
 
         // A part without children builds nothing and says nothing.
         clickPosition(w, 5);
@@ -131,7 +131,7 @@ private slots:
         // 考试题库 goes back to the exercise set and its first chapter.
         w.button(QStringLiteral("gjst"))->click();
         QTRY_COMPARE(w.pagesBuilt(), 3);
-        QCOMPARE(w.currentChapterId(), QStringLiteral("3"));
+        QCOMPARE(w.currentChapterId(), 3);
         QCOMPARE(labelText(w, "Label3"), QStringLiteral("习 题 集"));
         QCOMPARE(labelText(w, "Panel6"), QStringLiteral("习 题 集"));
         QCOMPARE(prompts.errors(), QStringList());
@@ -148,7 +148,7 @@ private slots:
         QTRY_COMPARE(w.pagesBuilt(), 1);
         QCOMPARE(w.page()->textSizeLevel(), 1);
 
-        QList<QString> built;
+        QList<int> built;
         connect(&w, &MainWindow::pageBuilt, this, [&] { built << w.currentChapterId(); });
         bool clickedDuringBuild = false;
         auto connection = connect(w.page(), &QWebEnginePage::loadStarted, this, [&] {
@@ -163,9 +163,8 @@ private slots:
         disconnect(connection);
         QVERIFY(clickedDuringBuild);
         QTRY_VERIFY(!w.busy());
-        QCOMPARE(built, (QList<QString>{QStringLiteral("4"), QStringLiteral("3"),
-                                        QStringLiteral("4")}));
-        QCOMPARE(w.currentChapterId(), QStringLiteral("4"));
+        QCOMPARE(built, (QList<int>{4, 3, 4}));
+        QCOMPARE(w.currentChapterId(), 4);
         QVERIFY(pageText(w).contains(QStringLiteral("第二章的题")));
         QCOMPARE(PageWait::run(w.page(), QStringLiteral("document.documentElement.style.fontSize"))
                      .toString(),
@@ -188,13 +187,27 @@ private slots:
         QVERIFY2(rig.prompts.texts().first().startsWith(QStringLiteral("试题页面长时间没有响应")),
                  qPrintable(rig.prompts.texts().first()));
         QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from fenshu")), 0);
-        QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from question where ct='1'")),
-                 0);
-        QVERIFY(w.currentChapterId().isEmpty());
+        QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from question where ct='1'")), 0);
+        QVERIFY(w.currentChapterId() == 0);
 
         clickPosition(w, 3);
         QTRY_COMPARE(w.pagesBuilt(), 2);
         QVERIFY(pageText(w).contains(QStringLiteral("第二章的题")));
+    }
+
+    // A chapter the page cannot lay out shows what comes before the damage and says why.
+    void aDamagedChapterSaysWhy() {
+        QTemporaryDir dir;
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        rig.bank.exec(QStringLiteral("update qtype set code='x'"));
+        MainWindow& w = *rig.window;
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(rig.prompts.errors().size(), 1);
+        QCOMPARE(
+            rig.prompts.errors().first(),
+            QStringLiteral("本章节只能显示到出错之前的试题。\n“x”不是有效的整数（qtype.code）"));
+        QVERIFY(!pageText(w).contains(QStringLiteral("第一章的题")));
     }
 
     void treeOfFewerThanThreeNodesBuildsNoPage() {
@@ -224,7 +237,7 @@ private slots:
         w.show();
         QTRY_COMPARE(w.pagesBuilt(), 1);
         QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 12}));
-        QCOMPARE(w.currentChapterId(), QStringLiteral("12"));
+        QCOMPARE(w.currentChapterId(), 12);
         QVERIFY(pageText(w).contains(QStringLiteral("1. Stem")));
         QCOMPARE(prompts.errors(), QStringList());
     }

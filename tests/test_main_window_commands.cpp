@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
         QCOMPARE(label("Panel6"), QStringLiteral("收 藏 试 题"));
         QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 4}));
-        QCOMPARE(m_window->currentChapterId(), QStringLiteral("4"));
+        QCOMPARE(m_window->currentChapterId(), 4);
         QVERIFY(js("document.body.innerText").contains(QStringLiteral("1. 第四题")));
 
         // Unmarking the last favourite in this view says so twice and keeps the tree.
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(PageWait::idle(m_window.get()));
         QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
         QCOMPARE(m_window->pagesBuilt(), built);
-        QVERIFY(m_window->currentChapterId().isEmpty());
+        QVERIFY(m_window->currentChapterId() == 0);
         QCOMPARE(js("document.body.innerText.trim()"), QString());
         m_prompts->clear();
         m_window->button(QStringLiteral("NewImage12"))->click();  // 提交试卷: nothing to grade
@@ -383,7 +383,7 @@ private slots:
         const int built = m_window->pagesBuilt();
         QTest::keyClick(m_window->tree(), Qt::Key_Return);
         QTRY_COMPARE(m_window->pagesBuilt(), built + 1);
-        QCOMPARE(m_window->currentChapterId(), QStringLiteral("4"));
+        QCOMPARE(m_window->currentChapterId(), 4);
 
         // Esc leaves full screen.
         m_window->button(QStringLiteral("NewImage17"))->click();

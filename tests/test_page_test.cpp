@@ -199,7 +199,7 @@ private slots:
         m_bank->exec(QStringLiteral("update question set scbt='1' where id=9"));
         m_window->button(QStringLiteral("NewImage1"))->click();
         QTRY_COMPARE(m_window->pagesBuilt(), 2);
-        QCOMPARE(m_window->currentChapterId(), QStringLiteral("6"));
+        QCOMPARE(m_window->currentChapterId(), 6);
         tick({"12"});
         QVERIFY(gradePage());
         QCOMPARE(scoreRows(), (QStringList{"A1型题:1:1", "A2型题:0:0"}));
@@ -267,7 +267,7 @@ private slots:
         m_prompts->planAnswer(true);
         m_window->button(QStringLiteral("NewImage11"))->click();
         QTRY_COMPARE(m_window->pagesBuilt(), 2);
-        QCOMPARE(m_window->currentChapterId(), QStringLiteral("3"));
+        QCOMPARE(m_window->currentChapterId(), 3);
         QVERIFY(!PageWait::checked(m_window->page(), QStringLiteral("1")));
         QCOMPARE(redStems(), QString());
     }

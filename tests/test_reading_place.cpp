@@ -142,7 +142,7 @@ private slots:
 
         start();
         // The designed start: the first chapter, the link beside it.
-        QCOMPARE(window().currentChapterId().toInt(), chapterId(QStringLiteral("呼吸")));
+        QCOMPARE(window().currentChapterId(), chapterId(QStringLiteral("呼吸")));
         QVERIFY(window().resumeLink()->isVisible());
         QCOMPARE(window().resumeLink()->text(), QStringLiteral("上次学到：循环"));
         QSignalSpy shown(window().practice(), &PracticeView::questionShown);
@@ -150,7 +150,7 @@ private slots:
         QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toInt(), question);
         QCOMPARE(shown.first().at(1).toBool(), true);
-        QCOMPARE(window().currentChapterId().toInt(), chapter);
+        QCOMPARE(window().currentChapterId(), chapter);
         QCOMPARE(topQuestion(), question);
         QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
         // Opened by the link, the page is read: the place stays where it was.
@@ -170,7 +170,7 @@ private slots:
                        .arg(chapter));
         start();
         window().resumeLink()->click();
-        QTRY_COMPARE(window().currentChapterId().toInt(), chapter);
+        QTRY_COMPARE(window().currentChapterId(), chapter);
         QVERIFY(PageWait::idle(&window()));
         QCOMPARE(window().viewMode(), ViewMode::Favourites);
 
@@ -180,7 +180,7 @@ private slots:
         window().resumeLink()->click();
         QVERIFY(PageWait::idle(&window()));
         QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
-        QCOMPARE(window().currentChapterId().toInt(), chapter);
+        QCOMPARE(window().currentChapterId(), chapter);
         QVERIFY(m_rig->prompts.texts().isEmpty());  // no "您没有收藏试题！" on the way
     }
 

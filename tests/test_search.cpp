@@ -425,8 +425,7 @@ private slots:
         for (const QuestionSearch::Hit& hit : result.hits) {
             numbers << QString::number(hit.questionId) + QLatin1Char('=') + hit.number;
             ChapterPageBuilder::Page page;
-            PageNumbering numbering;
-            ChapterPageBuilder(bank).build(hit.chapterId, ViewMode::ExerciseSet, numbering, page);
+            ChapterPageBuilder(bank).build(hit.chapterId, ViewMode::ExerciseSet, page);
             const QString element = QStringLiteral("'fan%1'>").arg(hit.questionId);
             bool found = false;
             for (const QString& fragment : page.fragments) {

@@ -138,7 +138,7 @@ private slots:
         QTest::keyClick(search()->queryField(), Qt::Key_Return);
         QTRY_COMPARE(w.viewMode(), ViewMode::ExerciseSet);
         QVERIFY(PageWait::idle(&w));
-        QCOMPARE(w.currentChapterId(), QStringLiteral("5"));
+        QCOMPARE(w.currentChapterId(), 5);
         QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("长篇"));
         QTRY_COMPARE(marked(), QStringLiteral("fan88 visible outlined"));
         QVERIFY(js(QStringLiteral("window.scrollY")).toDouble() > 0);
@@ -167,7 +167,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(PageWait::idle(&w));
-        QCOMPARE(w.currentChapterId(), QStringLiteral("5"));
+        QCOMPARE(w.currentChapterId(), 5);
         QTRY_COMPARE(marked(), QStringLiteral("fan78 visible outlined"));
 
         js(QStringLiteral("document.querySelector('input[type=radio]').checked=true"));

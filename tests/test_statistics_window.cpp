@@ -173,7 +173,7 @@ private slots:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         const int chapter =
             m_rig->bank.integer(QStringLiteral("select id from tree where nodename='循环'"));
-        QTRY_COMPARE(window().currentChapterId(), QString::number(chapter));
+        QTRY_COMPARE(window().currentChapterId(), chapter);
         QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
         QTRY_VERIFY(PageWait::run(window().page(), QStringLiteral("document.getElementById('fan3') != null")).toBool());
         QVERIFY(!statistics->isVisible());

@@ -167,7 +167,7 @@ private:
                   const char* moment) {
         Clock::set(at(moment));
         const PageGrader::Plan plan =
-            PageGrader::plan(bank, QString::number(chapterId(bank, chapter)), ViewMode::ExerciseSet);
+            PageGrader::plan(bank, chapterId(bank, chapter), ViewMode::ExerciseSet);
         PageGrader::store(bank, PageGrader::grade(plan, inputs(bank, plan, letters)));
     }
     // Each question's history: id|answered|right|last answered|last right|unanswered.
@@ -311,8 +311,8 @@ private slots:
         // Groups of one type add up to one row; the view is the one the test ran in.
         bank.exec(QStringLiteral("update question set scbt='1' where id in (6, 8, 9)"));
         Clock::set(at("2026-12-05 08:00:00"));
-        const PageGrader::Plan plan = PageGrader::plan(
-            bank, QString::number(chapterId(bank, QStringLiteral("病例章"))), ViewMode::Favourites);
+        const PageGrader::Plan plan =
+            PageGrader::plan(bank, chapterId(bank, QStringLiteral("病例章")), ViewMode::Favourites);
         PageGrader::store(bank, PageGrader::grade(plan, inputs(bank, plan, {{6, "A"}, {9, "B"}})));
         QCOMPARE(rows(bank, QStringLiteral("select view from study_page_test where id=4")),
                  QStringList{"favourites"});
@@ -433,7 +433,8 @@ private slots:
 
         const QString odd = path(QStringLiteral("odd.mdb"));
         TestSupport::writeBank(odd, QString::fromUtf8(kBank));
-        TestSupport::rawSql(odd, QStringLiteral("create table study_question (question_id INTEGER)"));
+        TestSupport::rawSql(odd,
+                            QStringLiteral("create table study_question (question_id INTEGER)"));
         QVERIFY(!BankFiles::restore(bank, odd, &error));
         QVERIFY2(error.contains(QStringLiteral("study_question")), qPrintable(error));
         QCOMPARE(TestSupport::bankRows(bank.filePath()), olderRows);
@@ -443,26 +444,32 @@ private slots:
         QTest::addColumn<QString>("figure");
         QTest::addColumn<QString>("expected");
         // questions|tried|answers|right|days|wrong book
-        QTest::newRow("overview") << "overview" << "10|8|12|8|3|2";
+        QTest::newRow("overview") << "overview"
+                                  << "10|8|12|8|3|2";
         // part|unit|chapter|questions|tried|accuracy|last practised
         QTest::newRow("chapter with an exam answer")
-            << "chapter 单选章" << "篇一|单元一|单选章|3|3|57%|2026-12-05 20:00:00";
-        QTest::newRow("chapter half tried")
-            << "chapter 多选章" << "篇一|单元一|多选章|2|1|100%|2026-12-05 20:00:00";
-        QTest::newRow("chapter of two types")
-            << "chapter 病例章" << "篇一|单元二|病例章|4|4|75%|2026-12-03 08:30:00";
-        QTest::newRow("chapter never practised")
-            << "chapter 未练章, \"引号\"" << "篇一|单元二|未练章, \"引号\"|1|0|—|";
+            << "chapter 单选章"
+            << "篇一|单元一|单选章|3|3|57%|2026-12-05 20:00:00";
+        QTest::newRow("chapter half tried") << "chapter 多选章"
+                                            << "篇一|单元一|多选章|2|1|100%|2026-12-05 20:00:00";
+        QTest::newRow("chapter of two types") << "chapter 病例章"
+                                              << "篇一|单元二|病例章|4|4|75%|2026-12-03 08:30:00";
+        QTest::newRow("chapter never practised") << "chapter 未练章, \"引号\""
+                                                 << "篇一|单元二|未练章, \"引号\"|1|0|—|";
         QTest::newRow("types") << "types"
                                << "A1型题 7/4, X型题 1/1, A3/A4型题：每个案例至少有3个提问，每个"
                                   "提问有4-12个备选答案，其中正确答案有一个或多个。 2/1, "
                                   "B型题配伍选择题 2/2";
-        QTest::newRow("page tests per day") << "days" << "2026-12-01 6/4, 2026-12-03 4/3";
-        QTest::newRow("exams") << "exams" << "2026-12-05 20:00:00 42 min 1/0 1/1 0/0 0/0";
-        QTest::newRow("tip of a tried chapter") << "tip 单选章" << "已练习 3/3 题，正确率 57%";
-        QTest::newRow("tip of a chapter half tried") << "tip 多选章" << "已练习 1/2 题，正确率 100%";
-        QTest::newRow("tip of an untried chapter")
-            << "tip 未练章, \"引号\"" << "共 1 题，尚未练习";
+        QTest::newRow("page tests per day") << "days"
+                                            << "2026-12-01 6/4, 2026-12-03 4/3";
+        QTest::newRow("exams") << "exams"
+                               << "2026-12-05 20:00:00 42 min 1/0 1/1 0/0 0/0";
+        QTest::newRow("tip of a tried chapter") << "tip 单选章"
+                                                << "已练习 3/3 题，正确率 57%";
+        QTest::newRow("tip of a chapter half tried") << "tip 多选章"
+                                                     << "已练习 1/2 题，正确率 100%";
+        QTest::newRow("tip of an untried chapter") << "tip 未练章, \"引号\""
+                                                   << "共 1 题，尚未练习";
     }
     // A known history: three page tests on two days, one exam, two questions in the
     // wrong-question book.
@@ -474,30 +481,37 @@ private slots:
         const auto test = [&](const char* moment, const QString& chapter, const QString& type,
                               const QList<StudyRecord::Answer>& answers) {
             Clock::set(at(moment));
-            StudyRecord::PageTest t{QString::number(chapterId(bank, chapter)),
-                                    ViewMode::ExerciseSet, {}, answers};
+            StudyRecord::PageTest t{chapterId(bank, chapter), ViewMode::ExerciseSet, {}, answers};
             for (const StudyRecord::Answer& a : answers)
                 t.types.append({type, 1, a.right ? 1 : 0});
             StudyRecord::addPageTest(bank, t);
         };
         test("2026-12-01 09:00:00", "单选章", "A1型题", {{1, true}, {2, false}, {3, true}});
         test("2026-12-01 10:00:00", "单选章", "A1型题", {{1, true}, {2, true}, {3, false}});
-        test("2026-12-03 08:30:00", "病例章", "病例", {{6, true}, {7, false}, {8, true}, {9, true}});
+        test("2026-12-03 08:30:00", "病例章", "病例",
+             {{6, true}, {7, false}, {8, true}, {9, true}});
         Clock::set(at("2026-12-05 20:00:00"));
-        StudyRecord::addExam(bank, {{1, 1, 0, 0}, 42, {{"a1", 1, 0}, {"a2", 1, 1}},
-                                    {{1, false}, {4, true}}});
+        StudyRecord::addExam(
+            bank, {{1, 1, 0, 0}, 42, {{"a1", 1, 0}, {"a2", 1, 1}}, {{1, false}, {4, true}}});
         bank.exec(QStringLiteral("update question set ct='1' where id in (2, 7)"));
 
         QString actual;
         if (figure == QLatin1String("overview")) {
             const StudyStatistics::Overview o = StudyStatistics::overview(bank);
             actual = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                         .arg(o.questions).arg(o.tried).arg(o.answers).arg(o.right)
-                         .arg(o.days).arg(o.wrongBook);
+                         .arg(o.questions)
+                         .arg(o.tried)
+                         .arg(o.answers)
+                         .arg(o.right)
+                         .arg(o.days)
+                         .arg(o.wrongBook);
         } else if (figure.startsWith(QLatin1String("chapter "))) {
             for (const StudyStatistics::ChapterRow& r : StudyStatistics::chapters(bank))
                 if (r.chapter == figure.mid(8))
-                    actual = QStringList{r.part, r.unit, r.chapter, QString::number(r.questions),
+                    actual = QStringList{r.part,
+                                         r.unit,
+                                         r.chapter,
+                                         QString::number(r.questions),
                                          QString::number(r.tried),
                                          StudyStatistics::accuracyText(r.answers, r.right),
                                          r.lastPractised}
@@ -511,7 +525,9 @@ private slots:
             QStringList parts;
             for (const StudyStatistics::Day& d : StudyStatistics::pageTestDays(bank))
                 parts << QStringLiteral("%1 %2/%3")
-                             .arg(d.day.toString(Qt::ISODate)).arg(d.questions).arg(d.right);
+                             .arg(d.day.toString(Qt::ISODate))
+                             .arg(d.questions)
+                             .arg(d.right);
             actual = parts.join(QStringLiteral(", "));
         } else if (figure == QLatin1String("exams")) {
             QStringList parts;

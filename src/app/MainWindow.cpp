@@ -432,7 +432,7 @@ const QList<int>& MainWindow::nodeMap() const {
     return m_practice->nodeMap();
 }
 
-QString MainWindow::currentChapterId() const {
+int MainWindow::currentChapterId() const {
     return m_practice->currentChapterId();
 }
 

@@ -94,7 +94,7 @@ public:
     ViewMode viewMode() const;
     QString viewCaption() const;
     const QList<int>& nodeMap() const;
-    QString currentChapterId() const;
+    int currentChapterId() const;
     bool pageReady() const;
     bool linkHandled() const;
     bool busy() const;

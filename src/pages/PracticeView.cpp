@@ -338,7 +338,6 @@ void PracticeView::openClick(const Click& click, CommandQueue::Done done) {
     }
     m_pageReady = false;
     showAnswerButtons();
-    m_numbering.reset();
     if (click.leaf && click.level == 2) {
         m_shownPosition = click.position;
         m_shownAutomatically = click.automatic;
@@ -361,26 +360,31 @@ void PracticeView::buildChapterPage(int chapterId, ViewMode mode, std::function<
     // The host page loads while the bank is read.
     m_page->loadHostPage();
     ChapterPageBuilder::Page page;
+    QString failure;
     try {
-        ChapterPageBuilder(m_bank).build(chapterId, mode, m_numbering, page);
-    } catch (const BankError&) {
-        // The page keeps what was built before the error.
+        ChapterPageBuilder(m_bank).build(chapterId, mode, page);
+    } catch (const BankError& e) {
+        // The page keeps what was built before the error, and the candidate learns why the
+        // rest is missing once it is on screen.
+        failure = QStringLiteral("本章节只能显示到出错之前的试题。\n") + e.message();
     }
-    if (!page.chapterId.isEmpty())
+    if (page.chapterId)
         m_currentChapterId = page.chapterId;
     // The page ends at text size level 1. Setting it while the body is still empty spares
     // the browser a second layout of the whole chapter.
     m_page->setTextSizeLevel(1);
-    m_page->appendFragments(page.fragments, [this, done] {
+    m_page->appendFragments(page.fragments, [this, done, failure] {
         ++m_pagesBuilt;
         emit pageBuilt();
         m_placePause->start();
+        if (!failure.isEmpty())
+            m_prompts.error(failure);
         done();
     });
 }
 
 void PracticeView::readPlace() {
-    const int chapterId = m_currentChapterId.toInt();
+    const int chapterId = m_currentChapterId;
     QTreeWidgetItem* shown = itemAt(m_shownPosition);
     if (chapterId <= 0 || !shown)
         return;
@@ -397,7 +401,7 @@ void PracticeView::readPlace() {
                                "return 0;})()"),
                 [this, chapterId, mode, name](const QVariant& question) {
                     // A page that changed meanwhile tells its own place.
-                    if (m_currentChapterId.toInt() == chapterId && m_viewMode == mode)
+                    if (m_currentChapterId == chapterId && m_viewMode == mode)
                         emit placeRead(chapterId, mode, question.toInt(), name);
                 });
 }
@@ -405,7 +409,7 @@ void PracticeView::readPlace() {
 void PracticeView::pageUnresponsive() {
     // Content of the bank kept the page from answering. The page is gone: nothing of it may
     // be graded, and the next click in the tree builds a fresh one.
-    m_currentChapterId.clear();
+    m_currentChapterId = 0;
     m_shownPosition = -1;
     m_page->loadHostPage();
     m_prompts.notice(QStringLiteral(
@@ -455,7 +459,7 @@ void PracticeView::prepareViewSwitch(ViewMode mode) {
     m_viewMode = mode;
     // Until the new view shows a chapter there is none: nothing of the previous view stays
     // on screen to be graded under the new view's name.
-    m_currentChapterId.clear();
+    m_currentChapterId = 0;
     showAnswerButtons();
     if (m_anchorX != m_savedAnchorX)
         m_anchorX -= kTreeWidth;
@@ -600,7 +604,6 @@ void PracticeView::errorReport(int questionId) {
     const PreviewBuilder::Preview preview = PreviewBuilder::build(m_bank, questionId);
     if (!preview.found)
         return;
-    m_numbering.reset();
     m_reporter(preview);
     m_page->setTextSizeLevel(1);
 }

@@ -3,7 +3,6 @@
 #include "core/CommandQueue.h"
 #include "core/ViewMode.h"
 #include "pages/ChapterTree.h"
-#include "pages/PageNumbering.h"
 #include "pages/PreviewBuilder.h"
 
 #include <QHash>
@@ -24,7 +23,7 @@ class WrongQuestionList;
 
 // The practice view of the main window: the caption panel and chapter tree on the left, the
 // page toolbar and the practice page on the right. It keeps the state the practice commands
-// share (node map, current chapter, view mode, page flags, numbering, text size) and runs
+// share (node map, current chapter, view mode, page flags, text size) and runs
 // the tree, the view switches, the display controls and the page's link commands.
 class PracticeView : public QWidget {
     Q_OBJECT
@@ -82,7 +81,8 @@ public:
     ViewMode viewMode() const { return m_viewMode; }
     QString viewCaption() const;
     const QList<int>& nodeMap() const { return m_nodeMap; }
-    QString currentChapterId() const { return m_currentChapterId; }
+    // The chapter whose page is on display; 0 when none is.
+    int currentChapterId() const { return m_currentChapterId; }
     bool pageReady() const { return m_pageReady; }
     void setPageReady(bool ready) { m_pageReady = ready; }
     bool linkHandled() const { return m_linkHandled; }
@@ -144,12 +144,11 @@ private:
     ViewMode m_viewMode = ViewMode::ExerciseSet;  // named by the caption panel
     QList<int> m_nodeMap;
     QList<QTreeWidgetItem*> m_items;  // tree items by position
-    QString m_currentChapterId;
+    int m_currentChapterId = 0;
     bool m_pageReady = false;
     bool m_linkHandled = false;
     int m_anchorX = -80;  // where the hidden grading button lies; the view switches compare it
     int m_savedAnchorX = -80;
-    PageNumbering m_numbering;
     int m_textSizeCounter = 0;
     bool m_enteringCollection = false;
     int m_shownPosition = -1;  // the tree position of the chapter whose page is on display

@@ -1,9 +1,10 @@
 #include "pagetest/PageGrader.h"
-#include "bank/TypeCode.h"
 
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "bank/TypeCode.h"
 #include "core/Text.h"
+#include "pages/ChapterLayout.h"
 #include "pagetest/ScoreTable.h"
 #include "record/StudyRecord.h"
 
@@ -19,40 +20,19 @@ QStringList PageGrader::Plan::elementIds() const {
     return ids;
 }
 
-PageGrader::Plan PageGrader::plan(const Bank& bank, const QString& chapterId, ViewMode mode) {
+PageGrader::Plan PageGrader::plan(const Bank& bank, int chapterId, ViewMode mode) {
+    // The page's own layout: the groups and questions it shows, and no others.
+    const ChapterLayout layout = ChapterLayout::read(bank, chapterId, mode);
     Plan plan{chapterId, mode, {}};
-    // The same groups and questions, in the same order, as the chapter page builder.
-    QSqlQuery groups =
-        bank.exec(QStringLiteral("select r.id, t.code, t.title from readtext r left join qtype t on"
-                                 " t.id = r.qtypeid where r.treeid=? order by r.rowid"),
-                  {chapterId});
-    const QString flag = collectionFlag(mode);
-    QSqlQuery questions = bank.prepare(
-        QStringLiteral("select id, answer from question where (readtextid=?)%1 order by rowid")
-            .arg(flag.isEmpty() ? QString() : QStringLiteral(" and (%1='1')").arg(flag)));
-    QSqlQuery options =
-        bank.prepare(QStringLiteral("select id from opinion where questionid=? order by rowid"));
-
-    struct GroupRow {
-        QString id, code, title;
-    };
-    QList<GroupRow> rows;
-    while (groups.next())
-        rows.append({Bank::text(groups, 0), Bank::text(groups, 1), Bank::text(groups, 2)});
-    for (const GroupRow& row : rows) {
+    for (const ChapterLayout::Group& shown : layout.groups) {
         Group group;
-        group.title = row.title;
-        const bool dropDown = trimBlanks(row.code) == QString::number(TypeCode::SharedOptions);
-        Bank::run(questions, {row.id});
-        while (questions.next())
-            group.questions.append(
-                {questions.value(0).toInt(), Bank::text(questions, 1), {}, dropDown});
-        if (!dropDown) {
-            for (Question& q : group.questions) {
-                Bank::run(options, {q.id});
-                while (options.next())
-                    q.optionIds << Bank::text(options, 0);
-            }
+        group.title = shown.typeTitle;
+        const bool dropDown = shown.typeCode == TypeCode::SharedOptions;
+        for (const ChapterLayout::Question& q : shown.questions) {
+            Question question{q.id, q.answer, {}, dropDown};
+            for (const ChapterLayout::Option& option : q.options)
+                question.optionIds << option.id;
+            group.questions.append(question);
         }
         plan.groups.append(group);
     }

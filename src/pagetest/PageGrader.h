@@ -26,7 +26,7 @@ public:
     };
     // The questions of the chapter page, group by group, as the page shows them.
     struct Plan {
-        QString chapterId;
+        int chapterId = 0;
         ViewMode mode = ViewMode::ExerciseSet;
         QList<Group> groups;
         // The page elements whose state the grading needs.
@@ -38,7 +38,7 @@ public:
         int right = 0;
     };
     struct Result {
-        QString chapterId;
+        int chapterId = 0;
         ViewMode mode = ViewMode::ExerciseSet;
         QList<GroupScore> scores;
         QList<int> wrong;       // in page order
@@ -46,7 +46,7 @@ public:
         QList<int> unanswered;  // the wrong ones the candidate gave no answer to
     };
 
-    static Plan plan(const Bank& bank, const QString& chapterId, ViewMode mode);
+    static Plan plan(const Bank& bank, int chapterId, ViewMode mode);
     // Compares every given answer, trimmed, with the stored one as exact text; an unanswered
     // question is wrong. An element the plan needs but the page lacks throws BankError: the
     // page no longer matches the bank.

@@ -56,7 +56,7 @@ void PageTestCommand::gradePage(
 
 void PageTestCommand::submit() {
     m_practice.commands().post([this](CommandQueue::Done done) {
-        if (m_practice.currentChapterId().isEmpty()) {
+        if (m_practice.currentChapterId() == 0) {
             done();
             return;
         }

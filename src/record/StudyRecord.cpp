@@ -15,9 +15,8 @@ QString stamp() {
 QList<StudyRecord::Score> addedUp(const QList<StudyRecord::Score>& scores) {
     QList<StudyRecord::Score> sums;
     for (const StudyRecord::Score& score : scores) {
-        auto same = std::find_if(sums.begin(), sums.end(), [&](const StudyRecord::Score& s) {
-            return s.name == score.name;
-        });
+        auto same = std::find_if(sums.begin(), sums.end(),
+                                 [&](const StudyRecord::Score& s) { return s.name == score.name; });
         if (same == sums.end()) {
             sums.append(score);
         } else {
@@ -48,7 +47,7 @@ void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
     QSqlQuery insert = bank.exec(
         QStringLiteral("insert into study_page_test (taken_at, chapter_id, view, answered)"
                        " values (?, ?, ?, ?)"),
-        {when, test.chapterId.toLongLong(), viewName(test.view), answeredCount(test.answers)});
+        {when, test.chapterId, viewName(test.view), answeredCount(test.answers)});
     const qint64 id = insert.lastInsertId().toLongLong();
     QSqlQuery type = bank.prepare(
         QStringLiteral("insert into study_page_test_type (test_id, question_type, questions,"
@@ -68,9 +67,9 @@ void StudyRecord::addExam(Bank& bank, const Exam& exam) {
         {when, exam.drawn[0], exam.drawn[1], exam.drawn[2], exam.drawn[3], exam.minutesUsed,
          answeredCount(exam.answers)});
     const qint64 id = insert.lastInsertId().toLongLong();
-    QSqlQuery section = bank.prepare(
-        QStringLiteral("insert into study_exam_section (exam_id, section, questions,"
-                       " right_answers) values (?, ?, ?, ?)"));
+    QSqlQuery section =
+        bank.prepare(QStringLiteral("insert into study_exam_section (exam_id, section, questions,"
+                                    " right_answers) values (?, ?, ?, ?)"));
     for (const Score& score : addedUp(exam.sections))
         Bank::run(section, {id, score.name, score.questions, score.right});
     addAnswers(bank, exam.answers, when);

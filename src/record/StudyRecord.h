@@ -27,7 +27,7 @@ public:
         int right = 0;
     };
     struct PageTest {
-        QString chapterId;
+        int chapterId = 0;
         ViewMode view = ViewMode::ExerciseSet;
         QList<Score> types;  // group by group; groups of one type are added up
         QList<Answer> answers;

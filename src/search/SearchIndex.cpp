@@ -3,6 +3,7 @@
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "bank/TypeCode.h"
+#include "pages/ChapterLayout.h"
 #include "pages/ChapterTree.h"
 #include "search/SearchDatabase.h"
 #include "search/SearchIndexError.h"
@@ -59,14 +60,6 @@ void addValue(QCryptographicHash& hash, sqlite3_stmt* row, int column) {
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
     hash.addData(QByteArrayView(data, size));
 }
-
-// The number a question gets on its chapter page, counted the way the page builder
-// counts: one running number across the page, a case's questions as "case.item" with the
-// case taking one number, a shared-option group likewise.
-struct PageCounter {
-    int n = 1;
-    int caseNumber = 0;
-};
 
 QString folderOf(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
@@ -357,25 +350,6 @@ void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& p
     SearchDatabase::Statement index = out.prepare(QStringLiteral(
         "insert into fts (rowid, stem, options, explain) values (last_insert_rowid(), ?, ?, ?)"));
 
-    QHash<QString, int> typeCodes;
-    {
-        QSqlQuery types = bank.exec(QStringLiteral("select id, code from qtype order by rowid"));
-        while (types.next()) {
-            bool ok = false;
-            const int code = Bank::text(types, 1).trimmed().toInt(&ok);
-            if (!typeCodes.contains(Bank::text(types, 0)))
-                typeCodes.insert(Bank::text(types, 0), ok ? code : -1);
-        }
-    }
-    QSqlQuery groups = bank.prepare(QStringLiteral(
-        "select id, qtypeid, content, opnum from readtext where treeid=? order by rowid"));
-    QSqlQuery questions = bank.prepare(QStringLiteral(
-        "select id, content, explain from question where readtextid=? order by rowid"));
-    QSqlQuery options = bank.prepare(
-        QStringLiteral("select o.questionid, o.content from opinion o"
-                       " join question q on q.id=o.questionid"
-                       " join readtext r on r.id=q.readtextid where r.treeid=? order by o.rowid"));
-
     ChapterTree tree;
     tree.build(bank, ViewMode::ExerciseSet);
     const QList<ChapterTree::Node>& nodes = tree.nodes();
@@ -388,83 +362,32 @@ void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& p
         const ChapterTree::Node& section = nodes.at(node.parent);
         const QString path = nodes.at(section.parent).name + kPathSeparator + section.name +
                              kPathSeparator + node.name;
-
-        QHash<QString, QStringList> optionTexts;
-        Bank::run(options, {node.chapterId});
-        while (options.next())
-            optionTexts[Bank::text(options, 0)].append(SearchText::plain(Bank::text(options, 1)));
-        options.finish();
-
-        struct Group {
-            QString id, typeId, content, opnum;
-        };
-        QList<Group> groupRows;
-        Bank::run(groups, {node.chapterId});
-        while (groups.next())
-            groupRows.append({Bank::text(groups, 0), Bank::text(groups, 1), Bank::text(groups, 2),
-                              Bank::text(groups, 3)});
-        groups.finish();
-
-        PageCounter count;
-        for (const Group& group : groupRows) {
-            // The page stops at a group whose type it cannot read; so does the index.
-            const int c = typeCodes.value(group.typeId, -1);
-            if (c < 0)
-                break;
-            bool opnumOk = true;
-            group.opnum.trimmed().toInt(&opnumOk);
-            if (c == TypeCode::SharedOptions && !opnumOk)
-                break;
-            if (c == TypeCode::Case) {
-                count.caseNumber = count.n;
-            } else if (c == TypeCode::SharedOptions) {
-                count.caseNumber = count.n;
-                ++count.n;
-            }
+        // The chapter as its page shows it, numbers included; where the page stops at a
+        // group it cannot read, so does the index.
+        const ChapterLayout layout =
+            ChapterLayout::read(bank, node.chapterId, ViewMode::ExerciseSet);
+        for (const ChapterLayout::Group& group : layout.groups) {
+            const int c = group.typeCode;
             // A group's shared text (the case, the shared option list) counts with the options.
             const QString shared = c == TypeCode::Case || c == TypeCode::SharedOptions
                                        ? SearchText::plain(group.content)
                                        : QString();
-
-            struct Question {
-                QString id, content, explain;
-            };
-            QList<Question> questionRows;
-            Bank::run(questions, {group.id});
-            while (questions.next())
-                questionRows.append(
-                    {Bank::text(questions, 0), Bank::text(questions, 1), Bank::text(questions, 2)});
-            questions.finish();
-
-            int i = 1;
-            for (const Question& question : questionRows) {
-                QString number;
-                if (c >= 1 && c < TypeCode::Case) {
-                    number = QString::number(count.n);
-                } else if (c == TypeCode::Case) {
-                    number = QStringLiteral("%1.%2").arg(count.caseNumber).arg(i);
-                    if (i != 1)
-                        --count.n;
-                } else if (c == TypeCode::SharedOptions) {
-                    --count.n;
-                    number = QStringLiteral("%1.%2").arg(count.n).arg(i);
-                }
-                ++i;
-                ++count.n;
+            for (const ChapterLayout::Question& question : group.questions) {
                 ++done;
+                const QString number = question.label();
                 if (number.isEmpty())
                     continue;  // a type the page does not show
-                QStringList values = optionTexts.value(question.id);
-                if (c == TypeCode::SharedOptions)
-                    values.clear();  // the page shows none of its own options
+                QStringList values;
+                for (const ChapterLayout::Option& option : question.options)
+                    values << SearchText::plain(option.content);
                 if (!shared.isEmpty())
                     values.prepend(shared);
                 values.removeAll(QString());
                 const QString stem = SearchText::plain(question.content);
                 const QString optionText = values.join(QChar(SearchText::kValueSeparator));
                 const QString explain = SearchText::plain(question.explain);
-                insert.bind({question.id.toLongLong(), node.chapterId, path, number, stem,
-                             optionText, explain});
+                insert.bind(
+                    {qint64(question.id), node.chapterId, path, number, stem, optionText, explain});
                 insert.next();
                 index.bind({stem, optionText, explain});
                 index.next();

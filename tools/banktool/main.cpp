@@ -90,10 +90,9 @@ int exportPage(const QStringList& args) {
 
     Bank bank(QStringLiteral("export"));
     bank.open(args.at(2));
-    PageNumbering numbering;
     ChapterPageBuilder::Page page;
-    ChapterPageBuilder(bank).build(chapterId, mode, numbering, page);
-    if (page.chapterId.isEmpty())
+    ChapterPageBuilder(bank).build(chapterId, mode, page);
+    if (page.chapterId == 0)
         throw BankError(QStringLiteral("no chapter with id %1").arg(chapterId));
 
     // The fragments go at the end of the body, where the program appends them.

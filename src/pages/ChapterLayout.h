@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/ViewMode.h"
+
+#include <QList>
+#include <QString>
+
+class Bank;
+
+// One chapter as its practice page lays it out, read once by the page's own rules: the
+// groups in the bank's order with their types, and the questions with the number the page
+// shows them under and their options. The page builder renders it, the page test grades
+// from it and the search index takes its numbers from it, so the three never disagree.
+//
+// The numbers run across the page from 1: a question standing alone takes the next number;
+// a case and a shared-option group take one number for the whole group, their questions
+// shown as "number.item".
+//
+// A group the page cannot lay out (its type missing, its type code no number, a shared-option
+// group whose option count is no number) ends the layout: `broken` says why in Chinese, and
+// every group before it stands.
+class ChapterLayout {
+public:
+    struct Option {
+        QString id;
+        QString code;
+        QString content;
+    };
+    struct Question {
+        int id = 0;
+        QString content;
+        QString picurl;
+        QString answer;
+        QString explain;
+        bool favourite = false;
+        int item = 1;           // the question's place in its group, from 1
+        int number = 0;         // the page number it is shown under (its group's, in a case or
+                                // shared-option group)
+        QList<Option> options;  // in the bank's order
+        // "12", or "5.2" for the second question of group 5; empty for a type the page shows
+        // no stem for.
+        QString label() const;
+        bool inGroup = false;  // shown as number.item
+        bool shown = true;
+    };
+    struct Group {
+        int id = 0;
+        int typeCode = 0;
+        QString typeTitle;
+        QString content;  // a case's text, a shared-option group's options
+        int letters = 0;  // a shared-option group's number of options
+        // In a collection view a group without members leaves no trace on the page.
+        bool headed = true;
+        int number = 0;  // the number a case or shared-option group is shown under
+        QList<Question> questions;
+    };
+
+    int chapterId = 0;  // 0 when the bank has no such chapter
+    QList<Group> groups;
+    QString broken;
+
+    // Reads the chapter as shown in `mode`: the collection views keep only their member
+    // questions. An error of the bank itself throws BankError.
+    static ChapterLayout read(const Bank& bank, int chapterId, ViewMode mode);
+};
