@@ -46,6 +46,7 @@ const QColor kFrameColour(0, 134, 143);
 
 // Where the candidate stopped reading, in the data folder.
 const QString kPlaceFile = QStringLiteral("place.ini");
+constexpr int kPlaceNameLength = 10;
 
 const QString kServiceLine =
     QStringLiteral("客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn");
@@ -281,7 +282,7 @@ QWidget* MainWindow::buildStatusBar() {
         button->setToolTip(tip);
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
-                           " border: none; padding: 0 8px; }"
+                           " border: none; padding: 0 6px; }"
                            "QPushButton:hover { text-decoration: underline; }"));
         connect(button, &QPushButton::clicked, this, open);
         layout->addWidget(button);
@@ -504,8 +505,15 @@ void MainWindow::openStatisticsChapter(int chapterId) {
 void MainWindow::showLastPlace() {
     // Hidden when that chapter is gone, or the bank was replaced by one without it.
     const bool there = m_lastPlace.existsIn(m_bank);
-    if (there)
-        m_resumeLink->setText(QStringLiteral("上次学到：") + m_lastPlace.chapterName);
+    if (there) {
+        // A long name is shortened: the designed panels keep their room.
+        const QString name = m_lastPlace.chapterName;
+        m_resumeLink->setText(QStringLiteral("上次学到：") +
+                              (name.size() > kPlaceNameLength
+                                   ? name.left(kPlaceNameLength - 1) + QChar(0x2026)
+                                   : name));
+        m_resumeLink->setToolTip(QStringLiteral("回到上次退出时阅读的章节和试题：") + name);
+    }
     m_resumeLink->setVisible(there);
 }
 

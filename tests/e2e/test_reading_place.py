@@ -48,7 +48,7 @@ class ReadingPlaceTest(DesktopTest):
         self.desktop.type("类风湿")
         self.wait(lambda: self.program.pages.find("true"), 10, "a page")
         self.desktop.key("Return")
-        self.wait(lambda: self.program.pages.find("document.querySelector('[data-found]')"), 60,
+        self.wait(lambda: self.program.pages.find("document.querySelector('[data-found]') != null"), 60,
                   "the hit outlined on the page")
         place = self.wait(lambda: (lambda p: p if p and int(p.get("question", 0)) > 0 else None)(
             read_place(first)), 15, "the place read kept in place.ini")
