@@ -118,18 +118,22 @@ QRect SearchWindow::ownerPage() const {
 
 void SearchWindow::placeBesideOwner() {
     // Never over the page, where the opened hit is shown: beside the main window where the
-    // screen has room, left first, then right; otherwise over the chapter tree, as wide as
-    // the tree leaves room for.
+    // screen has room for at least a narrow window, left first, then right; otherwise over
+    // the chapter tree, as wide as the tree leaves room for.
     const QRect owner = parentWidget()->frameGeometry();
     const QScreen* screen = parentWidget()->screen();
     const QRect room = screen ? screen->availableGeometry() : owner;
     const int frame = isVisible() ? frameGeometry().width() - width() : kAssumedFrame;
     const int height = qMin(owner.height(), room.height() - kAssumedFrame * 3);
+    const int leftRoom = owner.left() - room.left() - frame;
+    const int rightRoom = room.right() - owner.right() - frame;
     int width = kWidth;
     int x = 0;
-    if (owner.left() - room.left() >= kWidth + frame) {
-        x = owner.left() - kWidth - frame;
-    } else if (room.right() - owner.right() >= kWidth + frame) {
+    if (leftRoom >= kMinWidth) {
+        width = qMin(kWidth, leftRoom);
+        x = owner.left() - width - frame;
+    } else if (rightRoom >= kMinWidth) {
+        width = qMin(kWidth, rightRoom);
         x = owner.right() + 1;
     } else {
         const int pageLeft = owner.left() + kBesideTree;

@@ -11,6 +11,8 @@ import pyatspi
 from desktop import MAIN_TITLE, DesktopTest, centre, extents
 
 FEEDBACK = "错题反馈"
+# The designed words, then why: the test's feedback server (port 9 on loopback) refuses.
+FEEDBACK_FAILED = "反馈失败！\n无法连接服务器 127.0.0.1:9：服务器拒绝连接，请稍后再试。"
 REMARK = "e2e remark: picture 2 missing"
 REASON = "试题图片不显示"
 
@@ -78,7 +80,7 @@ class MessagesTest(DesktopTest):
                   f'the remark "{REMARK}" typed and "{REASON}" ticked')
 
         self.click_button(FEEDBACK, "确 定")
-        message, xmessage = self.wait(lambda: self.message_window("反馈失败！"), 60,
+        message, xmessage = self.wait(lambda: self.message_window(FEEDBACK_FAILED), 60,
                                       'the message "反馈失败！"')
         self.expect_soon(lambda: self.is_top(xmessage.id), 5,
                          'the message "反馈失败！" is the top window')
@@ -95,7 +97,7 @@ class MessagesTest(DesktopTest):
 
         # The form keeps what the candidate entered, in front of the main window.
         self.desktop.key("Return")
-        self.wait(lambda: self.a11y.window_with_text("反馈失败！") is None, 15,
+        self.wait(lambda: self.a11y.window_with_text(FEEDBACK_FAILED) is None, 15,
                   'the message "反馈失败！" closed by Enter')
         form = self.desktop.find(FEEDBACK)
         self.assertIsNotNone(form, f"the feedback window stays open after the failure\n"

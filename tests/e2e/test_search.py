@@ -34,7 +34,8 @@ class SearchTest(DesktopTest):
                    f"the search window {search.outer} clear of the page {page}")
         self.check(self.desktop.inside_work_area(search), "the search window inside the work area")
         ax, _, aw, _ = self.desktop.work_area()
-        if mx - ax >= sw or ax + aw - (mx + mw) >= sw:
+        narrowest = 262  # the window at its narrowest, with a thin frame
+        if mx - ax >= narrowest or ax + aw - (mx + mw) >= narrowest:
             self.check(not overlaps(search.outer, main.outer),
                        f"the search window {search.outer} beside the main window {main.outer}, "
                        "where the screen has room")
