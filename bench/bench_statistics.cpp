@@ -6,6 +6,7 @@
 
 #include "ScriptedPrompts.h"
 #include "bank/Bank.h"
+#include "bank/BankSchema.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
 #include "core/Clock.h"
@@ -149,14 +150,14 @@ int main(int argc, char** argv) {
     const QString largePath = dir.filePath(QStringLiteral("large.mdb"));
     BankWriter::write(SyntheticBank::make(1000, 100), largePath);
     Bank largeBank(QStringLiteral("large"));
-    largeBank.openQuestionBank(largePath);
+    BankSchema::openQuestionBank(largeBank, largePath);
     writeHistory(largeBank);
     large = &largeBank;
 
     const QString pagedPath = dir.filePath(QStringLiteral("paged.mdb"));
     BankWriter::write(SyntheticBank::make(10, 300), pagedPath);
     Bank pagedBank(QStringLiteral("paged"));
-    pagedBank.openQuestionBank(pagedPath);
+    BankSchema::openQuestionBank(pagedBank, pagedPath);
     paged = &pagedBank;
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "bank/Bank.h"
+#include "bank/BankSchema.h"
 #include "core/DataFolder.h"
 #include "core/ProgramFolder.h"
 #include "services/BankFiles.h"
@@ -242,7 +243,7 @@ private slots:
                                               "[chapter] C\n"));
         {
             Bank bank;
-            bank.openQuestionBank(DataFolder::path(QStringLiteral("Data/med.mdb")));
+            BankSchema::openQuestionBank(bank, DataFolder::path(QStringLiteral("Data/med.mdb")));
             QString error;
             QVERIFY2(BankFiles::restore(bank, backup, &error), qPrintable(error));
         }

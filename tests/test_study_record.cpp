@@ -138,7 +138,7 @@ private:
         const QString file = path(name);
         QFile::remove(file);
         TestSupport::writeBank(file, QString::fromUtf8(kBank));
-        bank.openQuestionBank(file);
+        BankSchema::openQuestionBank(bank, file);
         bank.exec(QStringLiteral("pragma reverse_unordered_selects=ON"));
     }
     int chapterId(const Bank& bank, const QString& name) {
@@ -242,7 +242,7 @@ private:
                     "pragma user_version=1;"));
         } else if (version == 2) {
             Bank bank(QStringLiteral("older-%1").arg(version));
-            bank.openQuestionBank(file);
+            BankSchema::openQuestionBank(bank, file);
             pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "A"}}, "2026-11-01 09:00:00");
             Clock::set(at("2026-11-02 20:00:00"));
             StudyRecord::addExam(bank, {{1, 0, 0, 0}, 30, {{"a1", 1, 0}}, {{1, false}}});
@@ -271,7 +271,7 @@ private slots:
         check(built);
         {
             Bank bank;
-            bank.openQuestionBank(built);
+            BankSchema::openQuestionBank(bank, built);
             QCOMPARE(bank.integer(QStringLiteral("pragma user_version")),
                      BankSchema::kRecordVersion);
             for (const BankSchema::Table& table : BankSchema::recordTables())
@@ -280,7 +280,7 @@ private slots:
             QVERIFY(BankSchema::missing(bank).isEmpty());
             QVERIFY(BankSchema::strangers(bank).isEmpty());
             bank.close();
-            bank.openQuestionBank(built);  // a second open changes nothing
+            BankSchema::openQuestionBank(bank, built);  // a second open changes nothing
         }
         QCOMPARE(TestSupport::bankRows(built), before);
         check(built);
@@ -646,7 +646,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(MINGTU_PROGRAM_DIR "/Data/med.mdb"), file));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         Bank bank;
-        bank.openQuestionBank(file);
+        BankSchema::openQuestionBank(bank, file);
         QRandomGenerator random(1);
         PaperDrawer drawer(bank, random);
         drawer.tag();
@@ -805,12 +805,12 @@ private slots:
         QVERIFY(QFile::copy(older, opened));
         for (int open = 0; open < 2; ++open) {
             Bank bank(QStringLiteral("opened"));
-            bank.openQuestionBank(opened);
+            BankSchema::openQuestionBank(bank, opened);
             expectRecord(bank);
         }
         // The migrated record goes on: a blank question adds to the unanswered count only.
         Bank bank(QStringLiteral("opened"));
-        bank.openQuestionBank(opened);
+        BankSchema::openQuestionBank(bank, opened);
         pageTest(bank, QStringLiteral("单选章"), {{1, "A"}}, "2026-12-01 09:00:00");
         QCOMPARE(bank.integer(QStringLiteral("select times_unanswered from study_question"
                                              " where question_id=3")),

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "bank/Bank.h"
+#include "bank/BankSchema.h"
 #include "bank/BankError.h"
 #include "bank/BankSubject.h"
 #include "core/Clock.h"
@@ -326,7 +327,7 @@ void MainWindow::creationStep() {
     // A bank that cannot be opened leaves the designed texts; the show step then reports
     // the reason when it builds the tree.
     try {
-        m_bank.openQuestionBank(DataFolder::path(QStringLiteral("Data/med.mdb")));
+        BankSchema::openQuestionBank(m_bank, DataFolder::path(QStringLiteral("Data/med.mdb")));
         readSubject();
     } catch (const BankError&) {
     }

@@ -1,7 +1,6 @@
 #include "bank/Bank.h"
 
 #include "bank/BankError.h"
-#include "bank/BankSchema.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>
@@ -63,33 +62,10 @@ void Bank::openRemembering(const QString& filePath, Access access) {
     }
 }
 
-void Bank::openQuestionBank(const QString& filePath) {
-    open(filePath);
-    QStringList missing;
-    try {
-        missing = BankSchema::missing(*this);
-    } catch (const BankError& e) {
-        missing << e.message();
-    }
-    if (missing.isEmpty()) {
-        // A bank from before the study record gets its (empty) record tables now.
-        try {
-            BankSchema::addRecord(*this);
-        } catch (const BankError& e) {
-            m_openError =
-                QStringLiteral("无法在题库文件 %1 中建立学习记录：%2").arg(filePath, e.message());
-            close();
-            throw BankError(m_openError);
-        }
-        return;
-    }
-    // A bank without its tables would show an empty tree and blank pages: refuse it whole.
-    const bool foreign = missing.size() >= BankSchema::tables().size();
-    m_openError = foreign ? QStringLiteral("%1 不是题库文件：其中没有题库的表。").arg(filePath)
-                          : QStringLiteral("题库文件 %1 不完整：%2。")
-                                .arg(filePath, missing.join(QStringLiteral("，")));
+void Bank::refuseOpen(const QString& reason) {
+    m_openError = reason;
     close();
-    throw BankError(m_openError);
+    throw BankError(reason);
 }
 
 namespace {

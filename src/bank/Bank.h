@@ -31,9 +31,9 @@ public:
     void open(const QString& filePath);
     // Opens a file only to read it; nothing of it changes, not even a journal beside it.
     void openReadOnly(const QString& filePath);
-    // The program's own bank: open() plus every designed table with its columns. Each
-    // refusal is one sentence for the candidate naming the file and the fault.
-    void openQuestionBank(const QString& filePath);
+    // Closes the bank after an open that has to be refused, keeps the reason for the
+    // commands that find no bank, and throws it (see BankSchema::openQuestionBank).
+    [[noreturn]] void refuseOpen(const QString& reason);
     // Creates a new, empty database file (used by the bank builder).
     void create(const QString& filePath);
     void close();

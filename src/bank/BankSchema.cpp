@@ -1,6 +1,7 @@
 #include "bank/BankSchema.h"
 
 #include "bank/Bank.h"
+#include "bank/BankError.h"
 
 #include <QHash>
 #include <QSet>
@@ -197,6 +198,31 @@ void BankSchema::create(Bank& bank) {
         bank.exec(tableStatement(table.name, true));
     for (int i = 0; i < kDesignedIndexes; ++i)
         bank.exec(QString::fromLatin1(kIndexes[i].sql));
+}
+
+void BankSchema::openQuestionBank(Bank& bank, const QString& filePath) {
+    bank.open(filePath);
+    QStringList absent;
+    try {
+        absent = missing(bank);
+    } catch (const BankError& e) {
+        absent << e.message();
+    }
+    if (absent.isEmpty()) {
+        // A bank from before the study record gets its (empty) record tables now.
+        try {
+            addRecord(bank);
+        } catch (const BankError& e) {
+            bank.refuseOpen(
+                QStringLiteral("无法在题库文件 %1 中建立学习记录：%2").arg(filePath, e.message()));
+        }
+        return;
+    }
+    // A bank without its tables would show an empty tree and blank pages: refuse it whole.
+    const bool foreign = absent.size() >= tables().size();
+    bank.refuseOpen(foreign ? QStringLiteral("%1 不是题库文件：其中没有题库的表。").arg(filePath)
+                            : QStringLiteral("题库文件 %1 不完整：%2。")
+                                  .arg(filePath, absent.join(QStringLiteral("，"))));
 }
 
 void BankSchema::addRecord(Bank& bank) {

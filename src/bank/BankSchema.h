@@ -27,6 +27,10 @@ public:
     // keeping every stored row; the designed tables are not touched. Inside the caller's
     // transaction when one is open.
     static void addRecord(Bank& bank);
+    // Opens the program's own bank: Bank::open() plus every designed table with its
+    // columns, and the record tables made where missing. Each refusal is one sentence for
+    // the candidate naming the file and the fault.
+    static void openQuestionBank(Bank& bank, const QString& filePath);
     // Creates every designed table (and the lookup indexes) in an empty database.
     static void create(Bank& bank);
     // The program's statement that makes `table`; with `idIsRowid` false its id is a plain

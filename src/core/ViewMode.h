@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// What the tree and the chapter pages hold. The main window names the mode by the caption
-// of its left caption panel; any caption other than the two collection names means the
-// whole exercise set (the start-up caption "高 级 试 题" included).
+// What the tree and the chapter pages hold. The practice view keeps the mode it shows and
+// names it in the caption panel above the tree; read back from a caption, any caption other
+// than the two collection names means the whole exercise set (the start-up caption
+// "高 级 试 题" included).
 enum class ViewMode { ExerciseSet, Favourites, WrongQuestions };
 
 inline const QString kFavouritesCaption = QStringLiteral("收 藏 试 题");
