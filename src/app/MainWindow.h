@@ -120,6 +120,7 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
     QWidget* buildStatusBar();
+    void orderTabStops();
     PictureButton* addButton(QWidget* parent, const PictureCatalogue::Button& row);
     void placeTitleButtons();
     void placeLogo();
