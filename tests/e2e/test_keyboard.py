@@ -12,7 +12,7 @@ import unittest
 
 import pyatspi
 
-from desktop import MAIN_TITLE
+from desktop import MAIN_TITLE, Timeout, wait_for
 from test_exam_room import CONFIRM, LOGIN, OPENING_NOTICE, PAPER_NOTICE, ROOM, \
     ExamRoomDesktopTest
 
@@ -118,11 +118,16 @@ class KeyboardTest(ExamRoomDesktopTest):
         self.expect_focus(title, name)
 
     def tab_to(self, title, name, key="Tab", limit=40):
-        """Presses the key until the named button of the window has the focus."""
+        """Presses the key until the named button of the window has the focus, waiting after
+        each press for the focus to move."""
         passed = []
         for _ in range(limit):
+            before = describe_focus(self.focus_in(title))
             self.desktop.key(key)
-            time.sleep(0.15)
+            try:
+                wait_for(lambda: describe_focus(self.focus_in(title)) != before, 5, "")
+            except Timeout:
+                pass
             current = self.focused_button(title)
             passed.append(current)
             if current == name:
@@ -222,6 +227,10 @@ class KeyboardTest(ExamRoomDesktopTest):
         self.dismiss_notice(OPENING_NOTICE)
         self.wait(lambda: self.page_showing("1"), 60, "the exam room's page showing entry 1")
         self.expect_soon(lambda: self.is_active(ROOM), 5, f'the exam room "{ROOM}" active')
+        # The room opens with the focus in the page, not on a button that Enter would press.
+        self.expect_soon(lambda: any(o.getRole() == pyatspi.ROLE_DOCUMENT_WEB
+                                     for o in self.focus_in(ROOM)), 5,
+                         "the exam room's page focused when the paper is shown")
 
         # A letter answers and gives 下一题 the focus; Enter moves on.
         self.desktop.key("b")
@@ -295,7 +304,7 @@ class KeyboardTest(ExamRoomDesktopTest):
         self.report_problems()
 
     def test_a_backup_with_the_keyboard(self):
-        target_folder = os.path.join(self.program.scratch, "备份")
+        target_folder = os.path.join(self.program.scratch, "backups")
         os.makedirs(target_folder)
         target = os.path.join(target_folder, "keyboard-backup")
 
