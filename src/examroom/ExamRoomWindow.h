@@ -15,10 +15,10 @@ class BrowserPage;
 class DrawingNotice;
 class PictureButton;
 class Prompts;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QKeyEvent;
 class QTimer;
 
 // The exam room: one paper entry at a time, moves under the section guard, the answer grid,
