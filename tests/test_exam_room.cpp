@@ -419,6 +419,93 @@ private slots:
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from study_exam")), 1);
     }
 
+    // The room without a mouse. Tab reaches every cell, in paper order between the page and
+    // the buttons below; the arrows move by cell and by row and stop at the edges; Enter and
+    // the space bar open a cell's entry under the section guard; a key that comes while an
+    // input is under way takes its turn behind it.
+    void keyboard() {
+        m_room = openRoom();
+        QTRY_VERIFY(m_room->paperReady());
+        m_room->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_room.get()));
+        const auto focused = [] {
+            QWidget* w = QApplication::focusWidget();
+            if (auto* b = qobject_cast<PictureButton*>(w))
+                return b->caption();
+            return w ? w->objectName() : QString();
+        };
+
+        m_room->cell(QStringLiteral("a1"))->setFocus();
+        QStringList order{focused()};
+        for (int i = 0; i < 11; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << focused();
+        }
+        QCOMPARE(order, (QStringList{"a1", "a2", "a3", "a4", "a5", "a6f1", "a6f2", "a7", "上一题",
+                                     "下一题", "计算器", "交 卷"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_room->page()->view()->focusProxy());
+
+        // Rows: a1 a2 a3 | a4 a5 | a6f1 a6f2 | a7, each section on rows of its own.
+        const struct {
+            const char* from;
+            Qt::Key key;
+            const char* to;
+        } moves[] = {
+            {"a1", Qt::Key_Right, "a2"},  {"a3", Qt::Key_Right, "a4"}, {"a4", Qt::Key_Left, "a3"},
+            {"a1", Qt::Key_Left, "a1"},   {"a7", Qt::Key_Right, "a7"}, {"a2", Qt::Key_Down, "a5"},
+            {"a3", Qt::Key_Down, "a5"},   {"a1", Qt::Key_Down, "a4"},  {"a5", Qt::Key_Down, "a6f2"},
+            {"a6f1", Qt::Key_Down, "a7"}, {"a7", Qt::Key_Down, "a7"},  {"a6f2", Qt::Key_Up, "a5"},
+            {"a4", Qt::Key_Up, "a1"},     {"a2", Qt::Key_Up, "a2"},
+        };
+        for (const auto& move : moves) {
+            m_room->cell(QLatin1String(move.from))->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), move.key);
+            QVERIFY2(focused() == QLatin1String(move.to),
+                     qPrintable(
+                         QStringLiteral("%1 %2: %3").arg(move.from).arg(move.key).arg(focused())));
+        }
+
+        // Enter and the space bar open the entry, as a click does, and the focus stays.
+        m_room->cell(QStringLiteral("a2"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
+        QCOMPARE(focused(), QStringLiteral("a2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
+        m_prompts->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{QStringLiteral("请答完您所答的题型，才允许做您选择的题型")});
+        QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
+
+        // While 上一题 is under way, b and then Enter on a focused cell: b answers the entry
+        // the move brings and takes the focus to 下一题, which the Enter then presses.
+        m_room->cell(QStringLiteral("a1"))->setFocus();
+        m_room->move(ExamRoomWindow::Target::Previous);
+        QVERIFY(m_room->busy());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(tjda("2"), QStringLiteral("B"));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("3"));
+        QCOMPARE(QApplication::focusWidget(), m_room->nextButton());
+        // And c then Tab: the Tab goes on from 下一题.
+        m_room->cell(QStringLiteral("a1"))->setFocus();
+        m_room->move(ExamRoomWindow::Target::Previous);
+        QVERIFY(m_room->busy());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(focused(), QStringLiteral("计算器"));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
+    }
+
     // 人机对话 → parameters → 进 入 → log-in → 登陆考场 → confirmation → 开始考试 → exam room;
     // closing the exam room returns to the main window with the entry screens gone.
     void entryChain() {

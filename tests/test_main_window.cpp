@@ -338,6 +338,65 @@ private slots:
         QCOMPARE(prompts.errors().size(), 1);
     }
 
+    // A picture button takes the focus by Tab, never by a click, shows it with a frame along
+    // the part of it that can be seen, and is pressed by Return, Enter and the space bar.
+    void pictureButtonsShowTheFocus() {
+        QTemporaryDir dir;
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        MainWindow& w = *rig.window;
+        w.show();
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.tree());
+
+        PictureButton* larger = w.button(QStringLiteral("NewImage14"));
+        QSignalSpy pressed(larger, &QAbstractButton::clicked);
+        QTest::mouseClick(larger, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w.tree());
+        larger->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(larger, Qt::Key_Return);
+        QTest::keyClick(larger, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(larger, Qt::Key_Space);
+        QCOMPARE(pressed.size(), 4);
+
+        // The title bar shows 最小化 from its third row to the bar's foot, and 最大化 covers
+        // its two rightmost columns.
+        const struct {
+            const char* name;
+            QRect shown;
+        } buttons[] = {{"rjdh", QRect(0, 0, 58, 64)},
+                       {"NewImage12", QRect(0, 0, 95, 25)},
+                       {"NewImage9", QRect(0, 2, 29, 25)}};
+        for (const auto& b : buttons) {
+            PictureButton* button = w.button(QLatin1String(b.name));
+            w.tree()->setFocus();
+            const QImage plain = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(button->hasFocus());
+            const QImage framed = button->grab().toImage();
+            QCOMPARE(framed.size(), plain.size());
+            const QRect inner = b.shown.adjusted(2, 2, -2, -2);
+            for (int y = 0; y < framed.height(); ++y) {
+                for (int x = 0; x < framed.width(); ++x) {
+                    const QPoint p(x, y);
+                    const int lightness = framed.pixelColor(p).lightness();
+                    const QString where = QStringLiteral("%1 at %2,%3: %4")
+                                              .arg(QLatin1String(b.name))
+                                              .arg(x)
+                                              .arg(y)
+                                              .arg(framed.pixelColor(p).name());
+                    if (b.shown.contains(p) && !inner.contains(p))
+                        QVERIFY2(lightness < 50, qPrintable(where));  // the dark ring
+                    else if (inner.contains(p) && !inner.adjusted(1, 1, -1, -1).contains(p))
+                        QVERIFY2(lightness > 240, qPrintable(where));  // the white ring
+                    else
+                        QVERIFY2(framed.pixel(p) == plain.pixel(p), qPrintable(where));
+                }
+            }
+        }
+    }
+
     void pictureButtonsSwitchPictures() {
         QTemporaryDir dir;
         MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));

@@ -125,6 +125,8 @@ private slots:
             {QStringLiteral("/tp/stripe-1.png"), QStringLiteral("/tp/stripe-1.png"),
              QStringLiteral("/tp/stripe-1.png")},
             QSize(10, 6), &window);
+        // The window's only control would take the focus, and its frame is not looked at here.
+        button->setFocusPolicy(Qt::NoFocus);
         auto* backdropHolder = new QWidget(&window);
         Backdrop::fillParent(Backdrop::picture(backdropHolder, QStringLiteral("/tp/STRIPE-1.png")));
         backdropHolder->setGeometry(20, 0, 10, 6);

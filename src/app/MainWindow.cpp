@@ -18,6 +18,7 @@
 #include "services/FeedbackWindow.h"
 #include "services/ServiceCommands.h"
 #include "ui/Backdrop.h"
+#include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureCache.h"
 #include "ui/Prompts.h"
@@ -32,7 +33,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QWindow>
 
 namespace {
@@ -62,6 +65,7 @@ MainWindow::MainWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(Prompts::applicationTitle());
     buildLayout();
+    orderTabStops();
     creationStep();
 }
 
@@ -137,6 +141,25 @@ void MainWindow::buildLayout() {
     m_statistics->setChapterOpener([this](int chapterId) { openStatisticsChapter(chapterId); });
     m_practice->setChapterTip(
         [this](int chapterId) { return StudyStatistics::chapterTip(m_bank, chapterId); });
+}
+
+void MainWindow::orderTabStops() {
+    // Tab goes in reading order: the title bar's buttons, the command toolbar from 考试题库
+    // to 使用帮助, the chapter tree, the page toolbar, the page.
+    QList<QWidget*> stops;
+    for (const PictureCatalogue::Button& row : PictureCatalogue::kTitleBar)
+        stops << button(QLatin1String(row.objectName));
+    for (const PictureCatalogue::Button& row : PictureCatalogue::kCommandBar)
+        stops << button(QLatin1String(row.objectName));
+    stops << tree();
+    for (const PictureCatalogue::Button& row : PictureCatalogue::kPageBar)
+        stops << button(QLatin1String(row.objectName));
+    stops << page()->view();
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        setTabOrder(stops.at(i), stops.at(i + 1));
+    // The window opens with the focus in the tree, as it always has: not on a title button,
+    // which Enter or the space bar would press.
+    tree()->setFocus(Qt::OtherFocusReason);
 }
 
 PictureButton* MainWindow::addButton(QWidget* parent, const PictureCatalogue::Button& row) {

@@ -125,6 +125,7 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
     QWidget* buildStatusBar();
+    void orderTabStops();
     PictureButton* addButton(QWidget* parent, const PictureCatalogue::Button& row);
     void placeTitleButtons();
     void placeLogo();

@@ -6,6 +6,7 @@
 #include "ui/PictureCache.h"
 #include "ui/Prompts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -56,6 +57,26 @@ void ConfirmScreen::place(int c) {
         m_details[i]->move(c - 86, 158 + (423 - 158) * i / (m_details.size() - 1));
     m_again->move(c + 60, 544);
     m_start->move(c + 180, 544);
+}
+
+void ConfirmScreen::showEvent(QShowEvent* event) {
+    ExamScreen::showEvent(event);
+    // The candidate has come to start: Enter or the space bar does it.
+    m_start->setFocus(Qt::OtherFocusReason);
+}
+
+void ConfirmScreen::keyPressEvent(QKeyEvent* event) {
+    // 开始考试 is the screen's default button: Enter starts the exam wherever the focus is,
+    // unless it is on 重新登录, which takes its Enter itself.
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        m_start->click();
+        return;
+    }
+    ExamScreen::keyPressEvent(event);
 }
 
 void ConfirmScreen::start() {

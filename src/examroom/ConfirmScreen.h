@@ -30,6 +30,8 @@ signals:
 
 protected:
     void place(int c) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Bank& m_bank;

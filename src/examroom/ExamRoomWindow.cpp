@@ -5,6 +5,7 @@
 #include "examroom/AnswerGrid.h"
 #include "examroom/DrawingNotice.h"
 #include "examroom/ExamParameters.h"
+#include "examroom/GridCell.h"
 #include "examroom/PaperDrawer.h"
 #include "record/StatisticsWindow.h"
 #include "ui/BrowserPage.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <memory>
 
 namespace {
 const QColor kSkyBlue(166, 202, 240);
@@ -117,6 +119,9 @@ void ExamRoomWindow::buildLayout() {
     auto* scroll = new QScrollArea(this);
     scroll->setFixedWidth(247);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a stop of its own for Tab: its cells are, and the column follows the cell that has
+    // the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     m_gridArea = new QWidget;
     m_gridArea->setAutoFillBackground(true);
     QPalette sky = m_gridArea->palette();
@@ -166,6 +171,8 @@ void ExamRoomWindow::buildLayout() {
     m_calculator = addButton(PictureCatalogue::kCalculator, 326);
     m_handIn = addButton(PictureCatalogue::kHandIn, 474);
     m_next->setFocusPolicy(Qt::StrongFocus);  // Enter or space then moves on
+    for (PictureButton* b : {m_previous, m_next, m_calculator, m_handIn})
+        b->installEventFilter(this);  // their keys wait for the inputs before them
     // Every input waits for the ones before it: a move, a letter, a grid cell, the hand-in.
     connect(m_previous, &QAbstractButton::clicked, this, [this] { move(Target::Previous); });
     connect(m_next, &QAbstractButton::clicked, this, [this] { move(Target::Next); });
@@ -362,11 +369,10 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
             label->setGeometry(item.place);
             label->show();
         } else {
-            auto* cell = new QPushButton(item.caption, m_gridArea);
+            auto* cell = new GridCell(item.caption, m_gridArea);
             cell->setObjectName(item.name);
-            cell->setAccessibleName(item.caption);
             cell->setGeometry(item.place);
-            cell->setFocusPolicy(Qt::NoFocus);
+            cell->installEventFilter(this);  // its keys wait for the inputs before them
             cell->setStyleSheet(
                 cellStyle(QStringLiteral("palette(button)"), QStringLiteral("black")));
             const QString caption = item.caption;
@@ -378,6 +384,18 @@ void ExamRoomWindow::buildGrid(const std::array<int, 4>& counts) {
         bottom = std::max(bottom, item.place.bottom() + 20);
     }
     m_gridArea->resize(230, bottom);
+    orderTabStops();
+}
+
+void ExamRoomWindow::orderTabStops() {
+    // Tab goes in reading order: the page, the answer grid beside it in paper order, then
+    // the buttons below, from left to right.
+    QList<QWidget*> stops{m_page->view()};
+    for (const QString& name : std::as_const(m_cellOrder))
+        stops << m_cells.value(name);
+    stops << m_previous << m_next << m_calculator << m_handIn;
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i), stops.at(i + 1));
 }
 
 void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {
@@ -604,10 +622,48 @@ void ExamRoomWindow::keyPressEvent(QKeyEvent* event) {
         if (!m_keysOn)
             return;
         const QChar letter(char16_t(u'a' + (event->key() - Qt::Key_A)));
-        m_commands->postNow([this, letter] { answerKey(letter); });
+        if (m_replaying)
+            answerKey(letter);  // a held key: its turn has come
+        else
+            m_commands->postNow([this, letter] { answerKey(letter); });
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool ExamRoomWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The keys that reach the room's buttons and cells (Tab, the arrows, Enter, the space
+    // bar, letters) take their turn behind the inputs before them, as every other input
+    // does: a key that comes while an input is under way waits, and then goes to whatever
+    // has the focus once the inputs before it are through. A letter moves the focus to
+    // 下一题, so an Enter typed after it presses 下一题 even when the letter is still
+    // waiting.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        !m_replaying) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A release goes the way its press went.
+        const bool hold = event->type() == QEvent::KeyPress ? m_commands->busy()
+                                                            : m_heldKeys.contains(key->key());
+        if (hold) {
+            if (event->type() == QEvent::KeyPress)
+                m_heldKeys.insert(key->key());
+            else if (!key->isAutoRepeat())
+                m_heldKeys.remove(key->key());
+            std::shared_ptr<QKeyEvent> held(static_cast<QKeyEvent*>(key->clone()));
+            m_commands->postNow([this, held] { replayKey(*held); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExamRoomWindow::replayKey(QKeyEvent& key) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != this)
+        target = this;
+    m_replaying = true;
+    QCoreApplication::sendEvent(target, &key);
+    m_replaying = false;
 }
 
 void ExamRoomWindow::answerKey(QChar letter) {

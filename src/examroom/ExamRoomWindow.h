@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <array>
 #include <functional>
 
@@ -14,6 +15,7 @@ class BrowserPage;
 class DrawingNotice;
 class PictureButton;
 class Prompts;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -72,6 +74,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -79,6 +82,7 @@ private:
     void startOfPaper();
     void drawPaper(DrawingNotice* notice);
     void buildGrid(const std::array<int, 4>& counts);
+    void orderTabStops();
     // Puts the entry on the page; `shown` runs once it is there. False (the candidate was
     // told) when its page could not be made.
     bool showEntry(const ExamPaper::Entry& entry, bool withPicture, bool startOfPaper, bool review,
@@ -93,6 +97,7 @@ private:
     void paintCurrent() { paintCell(m_current, Qt::red); }
     void tick();
     void answerKey(QChar letter);
+    void replayKey(QKeyEvent& key);
 
     Bank& m_bank;
     Prompts& m_prompts;
@@ -107,6 +112,8 @@ private:
     bool m_handedIn = false;  // only once grading has succeeded
     bool m_leaving = false;   // a move has stored the entry on display and shows the next
     bool m_fillQueued = false;
+    bool m_replaying = false;  // a held key is being delivered at its turn
+    QSet<int> m_heldKeys;      // keys whose press waited: their release waits too
     int m_lastToken = 0;
     QHash<int, QString> m_tokenTids;         // the entry of each content put on the page
     static constexpr int kExamMinutes = 90;  // "考试总时间是90分钟"

@@ -33,6 +33,8 @@ LoginScreen::LoginScreen(QWidget* parent) : ExamScreen(parent) {
         b->setStyleSheet(buttonStyle);
         b->setFixedSize(94, 30);
     }
+    // Enter in the ticket entry logs in, as on the examination's own screen.
+    m_login->setDefault(true);
     m_seat = picture(QStringLiteral("/tp/zwh.png"));
     m_status = picture(QStringLiteral("/tp/sjwz.png"));
     // The ticket number is never checked: any text, an empty one included, lets the candidate in.
@@ -52,4 +54,11 @@ void LoginScreen::place(int c) {
     m_exit->move(m_login->x() + m_login->width() + 20, 263);
     m_seat->move(c - 303, 348);
     m_status->move(c + 10, 348);
+}
+
+void LoginScreen::showEvent(QShowEvent* event) {
+    ExamScreen::showEvent(event);
+    // The ticket number comes first; typing replaces it, Enter logs in.
+    m_ticket->setFocus(Qt::OtherFocusReason);
+    m_ticket->selectAll();
 }

@@ -22,6 +22,7 @@ public:
 
 protected:
     void place(int c) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ConfirmScreen* m_confirm = nullptr;

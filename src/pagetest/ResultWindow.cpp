@@ -57,6 +57,8 @@ void ResultWindow::showEvent(QShowEvent* event) {
     // Filled once, a moment after the window has opened.
     if (!m_fillStarted) {
         m_fillStarted = true;
+        // Enter or the space bar closes the result, as 关闭 does.
+        m_close->setFocus(Qt::OtherFocusReason);
         QTimer::singleShot(m_fillDelayMs, this, &ResultWindow::fill);
     }
 }

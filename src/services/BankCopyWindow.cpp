@@ -36,9 +36,12 @@ BankCopyWindow::BankCopyWindow(Mode mode, Bank& bank, Prompts& prompts, QWidget*
     m_path->setGeometry(92, 33, 259, 22);
     m_path->setReadOnly(backup);
     m_path->setAccessibleName(QStringLiteral("数据备份文件"));
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setGeometry(355, 30, 23, 22);
-    browse->setAccessibleName(QStringLiteral("选择文件"));
+    m_browse = new QPushButton(QStringLiteral("..."), this);
+    m_browse->setGeometry(355, 30, 23, 22);
+    m_browse->setAccessibleName(QStringLiteral("选择文件"));
+    // Enter never opens the file chooser, not even while it has the focus (the space bar
+    // does): Enter is for 确定.
+    m_browse->setAutoDefault(false);
     auto* note = new QLabel(
         QStringLiteral("说明：重装系统或重新安装本软件时，请进行数据备份操作，重新安装本软件后，"
                        "再进行数据还原操作。这样，可以保留原来的答题历史记录等重要数据。"),
@@ -46,13 +49,20 @@ BankCopyWindow::BankCopyWindow(Mode mode, Bank& bank, Prompts& prompts, QWidget*
     note->setObjectName(QStringLiteral("note"));
     note->setWordWrap(true);
     note->setGeometry(20, 75, 360, 80);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setGeometry(233, 175, 73, 23);
+    m_ok = new QPushButton(QStringLiteral("确定"), this);
+    m_ok->setGeometry(233, 175, 73, 23);
+    m_ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setGeometry(312, 174, 73, 23);
-    connect(browse, &QPushButton::clicked, this, &BankCopyWindow::choose);
-    connect(ok, &QPushButton::clicked, this, &BankCopyWindow::confirm);
+    connect(m_browse, &QPushButton::clicked, this, &BankCopyWindow::choose);
+    connect(m_ok, &QPushButton::clicked, this, &BankCopyWindow::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void BankCopyWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // First the file to copy to or from; once one has been chosen, 确定.
+    (m_accepted.isEmpty() ? m_browse : m_ok)->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {
@@ -76,6 +86,7 @@ void BankCopyWindow::choose() {
             return;
         m_accepted = chosen;
         m_path->setText(chosen);
+        m_ok->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString folder =
@@ -89,6 +100,7 @@ void BankCopyWindow::choose() {
     }
     m_accepted = chosen;
     m_path->setText(chosen);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 void BankCopyWindow::confirm() {

@@ -27,10 +27,15 @@ signals:
     // A restore replaced the bank: whatever shows it must read it again.
     void bankRestored();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Mode m_mode;
     Bank& m_bank;
     Prompts& m_prompts;
     QLineEdit* m_path = nullptr;
+    QPushButton* m_browse = nullptr;
+    QPushButton* m_ok = nullptr;
     QString m_accepted;  // the file last accepted through "..."
 };

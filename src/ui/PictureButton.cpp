@@ -1,5 +1,6 @@
 #include "ui/PictureButton.h"
 
+#include "ui/FocusFrame.h"
 #include "ui/PictureCache.h"
 
 #include <QKeyEvent>
@@ -16,7 +17,9 @@ PictureButton::PictureButton(const QString& objectName, const QString& caption,
     setFixedSize(size);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that the program can be worked without a mouse; a click leaves
+    // the focus where it was (in the page, in the tree).
+    setFocusPolicy(Qt::TabFocus);
     m_current = m_pictures.normal;
     // The normal picture belongs to the window's design: read it now, not at first paint.
     PictureCache::get(m_current, devicePixelRatioF());
@@ -55,12 +58,31 @@ void PictureButton::paintEvent(QPaintEvent*) {
         // smoothed rather than a row of pixels dropped.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), picture);
-        return;
+    } else {
+        // Without its picture the button still says what it does.
+        painter.fillRect(rect(), QColor(0, 134, 143));
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
     }
-    // Without its picture the button still says what it does.
-    painter.fillRect(rect(), QColor(0, 134, 143));
-    painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_caption);
+    if (hasFocus())
+        FocusFrame::paint(painter, shownRect());
+}
+
+QRect PictureButton::shownRect() const {
+    // The title bar's buttons reach above and below the bar, and neighbours overlap by a
+    // pixel or two: the frame goes round the part of the button that can be seen.
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return rect();
+    QRegion shown = QRegion(rect()) & QRect(mapFromParent(QPoint(0, 0)), parent->size());
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<PictureButton*>(this)) + 1; i < siblings.size();
+         ++i) {
+        const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+        if (above && !above->isWindow() && above->isVisible())
+            shown -= QRect(mapFromParent(above->pos()), above->size());
+    }
+    return shown.boundingRect();
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {
@@ -79,8 +101,9 @@ void PictureButton::leaveEvent(QEvent* event) {
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
-    // A focused button is pressed with Enter as well as with the space bar, as the
-    // candidates' desktops have always done.
+    // A focused button is pressed with Enter as well as with the space bar (which the base
+    // class handles: down on press, click on release), as the candidates' desktops have
+    // always done. Enter is taken here, so that it presses nothing else besides.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !event->isAutoRepeat()) {
         event->accept();

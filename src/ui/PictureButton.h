@@ -7,6 +7,8 @@
 // A button drawn entirely by its pictures: normal, hover (while the mouse moves over it)
 // and pressed (from the moment a mouse button goes down until the mouse moves again).
 // Its accessible name is the text its picture shows, so screen readers and tests find it.
+// It takes the keyboard focus by Tab only, shows it with a frame round the picture, and is
+// pressed by Enter or the space bar.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ protected:
 
 private:
     void showPicture(const QString& name);
+    QRect shownRect() const;
 
     QString m_caption;
     Pictures m_pictures;
