@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 // Positions: 0 甲篇, 1 甲一, 2 同名章 (id 3), 3 同名章 (id 4), 4 甲二, 5 乙篇.
@@ -340,6 +341,50 @@ private slots:
 
     // A picture button takes the focus by Tab, never by a click, shows it with a frame along
     // the part of it that can be seen, and is pressed by Return, Enter and the space bar.
+    // Tab reaches every stop in reading order and comes round again, the page and the status
+    // bar's links included; Shift+Tab goes the same way back.
+    void tabStopsInReadingOrder() {
+        QTemporaryDir dir;
+        MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
+        MainWindow& w = *rig.window;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTRY_COMPARE(w.pagesBuilt(), 1);
+        const auto focusName = [&w] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return QStringLiteral("<none>");
+            if (w.page()->view()->isAncestorOf(focus) || focus == w.page()->view())
+                return QStringLiteral("page");
+            return focus->accessibleName().isEmpty() ? focus->objectName()
+                                                     : focus->accessibleName();
+        };
+        const QStringList order{"最小化",   "最大化",   "关闭",       "考试题库",      "我的收藏",
+                                "人机对话", "模拟考场", "错题题库",   "数据备份",      "数据还原",
+                                "软件升级", "在线客服", "在线商城",   "使用帮助",      "TreeView1",
+                                "显示答案", "重新答题", "提交试卷",   "放大",          "缩小",
+                                "全屏",     "page",     "searchLink", "statisticsLink"};
+        w.button(QStringLiteral("NewImage9"))->setFocus(Qt::TabFocusReason);
+        // Within the page Tab goes through its controls first, as the browser handles it.
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            const QString from = focusName();
+            for (int tries = 0; tries < 40 && focusName() == from; ++tries) {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                if (from == QLatin1String("page"))
+                    QTest::qWait(50);
+            }
+            return focusName();
+        };
+        QStringList forwards{focusName()};
+        for (int i = 0; i < order.size(); ++i)
+            forwards << press(Qt::Key_Tab, Qt::NoModifier);
+        QCOMPARE(forwards, order + QStringList{order.first()});
+        QStringList backwards{focusName()};
+        for (int i = 0; i < order.size(); ++i)
+            backwards.prepend(press(Qt::Key_Backtab, Qt::ShiftModifier));
+        QCOMPARE(backwards, order + QStringList{order.first()});
+    }
+
     void pictureButtonsShowTheFocus() {
         QTemporaryDir dir;
         MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));

@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "bank/Bank.h"
-#include "bank/BankSchema.h"
 #include "bank/BankError.h"
+#include "bank/BankSchema.h"
 #include "bank/BankSubject.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
@@ -65,7 +65,10 @@ MainWindow::MainWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(Prompts::applicationTitle());
     buildLayout();
-    orderTabStops();
+    m_tabStops = tabStops();
+    // The window opens with the focus in the tree, as it always has: not on a title button,
+    // which Enter or the space bar would press.
+    tree()->setFocus(Qt::OtherFocusReason);
     creationStep();
 }
 
@@ -143,9 +146,9 @@ void MainWindow::buildLayout() {
         [this](int chapterId) { return StudyStatistics::chapterTip(m_bank, chapterId); });
 }
 
-void MainWindow::orderTabStops() {
+QList<QWidget*> MainWindow::tabStops() const {
     // Tab goes in reading order: the title bar's buttons, the command toolbar from 考试题库
-    // to 使用帮助, the chapter tree, the page toolbar, the page.
+    // to 使用帮助, the chapter tree, the page toolbar, the page, the status bar's links.
     QList<QWidget*> stops;
     for (const PictureCatalogue::Button& row : PictureCatalogue::kTitleBar)
         stops << button(QLatin1String(row.objectName));
@@ -155,11 +158,33 @@ void MainWindow::orderTabStops() {
     for (const PictureCatalogue::Button& row : PictureCatalogue::kPageBar)
         stops << button(QLatin1String(row.objectName));
     stops << page()->view();
-    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
-        setTabOrder(stops.at(i), stops.at(i + 1));
-    // The window opens with the focus in the tree, as it always has: not on a title button,
-    // which Enter or the space bar would press.
-    tree()->setFocus(Qt::OtherFocusReason);
+    for (const char* name : {"searchLink", "statisticsLink", "resumeLink"})
+        stops << findChild<QPushButton*>(QLatin1String(name));
+    return stops;
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // The order is kept here rather than in Qt's focus chain: the browser makes the widget
+    // it draws the page into anew as pages load, and each new one would join the chain at
+    // its end. Tab at the page's last control comes here too.
+    const QWidget* focus = QApplication::focusWidget();
+    const qsizetype count = m_tabStops.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < count && at < 0; ++i) {
+        const QWidget* stop = m_tabStops.at(i);
+        if (focus && (stop == focus || stop->isAncestorOf(focus)))
+            at = i;
+    }
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget* stop = m_tabStops.at((at + (next ? step : count - step)) % count);
+        if (stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 PictureButton* MainWindow::addButton(QWidget* parent, const PictureCatalogue::Button& row) {
@@ -307,7 +332,8 @@ QWidget* MainWindow::buildStatusBar() {
         button->setStyleSheet(
             QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
                            " border: none; padding: 0 6px; }"
-                           "QPushButton:hover { text-decoration: underline; }"));
+                           "QPushButton:hover { text-decoration: underline; }"
+                           "QPushButton:focus { border: 1px solid #00686f; }"));
         connect(button, &QPushButton::clicked, this, open);
         layout->addWidget(button);
         return button;

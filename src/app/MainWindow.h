@@ -116,6 +116,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void switchView(ViewMode mode);
@@ -125,7 +126,7 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildCommandBar();
     QWidget* buildStatusBar();
-    void orderTabStops();
+    QList<QWidget*> tabStops() const;
     PictureButton* addButton(QWidget* parent, const PictureCatalogue::Button& row);
     void placeTitleButtons();
     void placeLogo();
@@ -159,5 +160,6 @@ private:
     QLabel* m_statusPanels[3] = {};
     QHash<QString, PictureButton*> m_buttons;
     QPushButton* m_resumeLink = nullptr;
-    ReadingPlace m_lastPlace;  // as it was at start: the way back the link offers
+    QList<QWidget*> m_tabStops;  // in reading order
+    ReadingPlace m_lastPlace;    // as it was at start: the way back the link offers
 };

@@ -145,19 +145,22 @@ class KeyboardTest(ExamRoomDesktopTest):
         self.wait(self.tree_focused, 20, "the chapter tree focused when the program starts")
 
         # Backwards from the tree: the command toolbar from its right end, the title bar,
-        # then round to the page.
+        # then round to the status bar and the page.
         for name in reversed(COMMAND_BAR):
             self.step("shift+Tab", MAIN_TITLE, name)
         self.shot("keyboard-toolbar-focus")
         for name in reversed(TITLE_BAR):
             self.step("shift+Tab", MAIN_TITLE, name)
         self.shot("keyboard-title-button-focus")
+        # Round to the status bar's links (上次学到 is not shown at a first start), then the
+        # page.
+        for name in ("学习统计", "搜索试题"):
+            self.step("shift+Tab", MAIN_TITLE, name)
         self.desktop.key("shift+Tab")
-        self.expect_page_focused("Shift+Tab from 最小化")
-        # Forwards again from the title bar to the tree: the whole row in reading order.
-        self.desktop.key("Tab")
-        self.expect_focus(MAIN_TITLE, TITLE_BAR[0])
-        for name in TITLE_BAR[1:] + COMMAND_BAR:
+        self.expect_page_focused("Shift+Tab from 搜索试题")
+        # Forwards again through the status bar and from the title bar to the tree: the whole
+        # row in reading order.
+        for name in ("搜索试题", "学习统计") + tuple(TITLE_BAR) + tuple(COMMAND_BAR):
             self.step("Tab", MAIN_TITLE, name)
         self.desktop.key("Tab")
         self.wait(self.tree_focused, 10, "the chapter tree focused after 使用帮助")
