@@ -5,9 +5,9 @@
 //   bank_files_driver restore <bank> <source>
 //   bank_files_driver hold <data folder>     prints "first" and waits to be called to the
 //                                             front ("front"), or prints "second" and ends
-#include "core/SingleInstance.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "core/SingleInstance.h"
 #include "services/BankFiles.h"
 
 #include <QCoreApplication>

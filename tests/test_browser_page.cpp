@@ -1,6 +1,6 @@
+#include "GuiTestMain.h"
 #include "PageWait.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "bank/Bank.h"
 #include "core/ProgramFolder.h"
 #include "pages/ChapterPageBuilder.h"
@@ -467,10 +467,5 @@ private:
     BrowserPage* m_page = nullptr;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestBrowserPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestBrowserPage)
 #include "test_browser_page.moc"

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "pages/ChapterTree.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
+#include "pages/ChapterTree.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,13 +1,12 @@
+#include "GuiTestMain.h"
 #include "PageWait.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "ui/PictureButton.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
 #include "bank/BankError.h"
-#include <QPushButton>
+#include "core/ProgramFolder.h"
 #include "examroom/AnswerGrid.h"
 #include "examroom/ConfirmScreen.h"
 #include "examroom/ExamPaper.h"
@@ -16,12 +15,13 @@
 #include "examroom/LoginScreen.h"
 #include "examroom/ParameterWindow.h"
 #include "ui/BrowserPage.h"
+#include "ui/PictureButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -591,10 +591,5 @@ private:
     std::unique_ptr<ExamRoomWindow> m_room;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestExamRoom test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestExamRoom)
 #include "test_exam_room.moc"

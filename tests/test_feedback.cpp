@@ -1,7 +1,7 @@
+#include "GuiTestMain.h"
 #include "PageWait.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "core/ProgramFolder.h"
 #include "services/FeedbackDelivery.h"
 #include "services/FeedbackSender.h"
@@ -313,10 +313,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestFeedback test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestFeedback)
 #include "test_feedback.moc"

@@ -1,3 +1,4 @@
+#include "GuiTestMain.h"
 #include "MainWindowRig.h"
 #include "PageWait.h"
 #include "ScriptedPrompts.h"
@@ -470,10 +471,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"

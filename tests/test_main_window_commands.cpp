@@ -1,7 +1,7 @@
+#include "GuiTestMain.h"
 #include "PageWait.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "bank/Bank.h"
 #include "core/ProgramFolder.h"
@@ -425,10 +425,5 @@ private:
     std::unique_ptr<WrongQuestionList> m_list;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestMainWindowCommands test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestMainWindowCommands)
 #include "test_main_window_commands.moc"

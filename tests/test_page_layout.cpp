@@ -1,10 +1,10 @@
 // What the candidate sees on the first screen of a page: the practice page at the main
 // window's own size, the error report's preview, and the two score tables.
 
+#include "GuiTestMain.h"
 #include "PageWait.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "bank/Bank.h"
 #include "core/ProgramFolder.h"
@@ -183,10 +183,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestPageLayout test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestPageLayout)
 #include "test_page_layout.moc"

@@ -1,13 +1,14 @@
+#include "GuiTestMain.h"
 #include "PageWait.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "ui/PictureButton.h"
-#include "core/ProgramFolder.h"
-#include "ScriptedPrompts.h"
 #include "bank/Bank.h"
-#include "ui/BrowserPage.h"
+#include "core/ProgramFolder.h"
 #include "pagetest/ResultWindow.h"
+#include "ui/BrowserPage.h"
+#include "ui/PictureButton.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -295,10 +296,5 @@ private:
     QString m_resultTitle;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestPageTest)
 #include "test_page_test.moc"

@@ -1,7 +1,7 @@
+#include "GuiTestMain.h"
 #include "MainWindowRig.h"
 #include "PageWait.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "core/DataFolder.h"
 #include "pages/PracticeView.h"
 #include "pages/ReadingPlace.h"
@@ -190,10 +190,5 @@ private:
     std::unique_ptr<MainWindowRig> m_rig;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestReadingPlace test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestReadingPlace)
 #include "test_reading_place.moc"

@@ -1,6 +1,7 @@
+#include "GuiTestMain.h"
 #include "MainWindowRig.h"
-#include "SearchFixture.h"
 #include "PageWait.h"
+#include "SearchFixture.h"
 #include "TestSupport.h"
 #include "app/Application.h"
 #include "bank/BankWriter.h"
@@ -416,10 +417,5 @@ private:
     std::unique_ptr<MainWindowRig> m_rig;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestSearchWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestSearchWindow)
 #include "test_search_window.moc"

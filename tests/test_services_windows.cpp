@@ -1,7 +1,7 @@
+#include "GuiTestMain.h"
 #include "PlannedHttpServer.h"
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "bank/Bank.h"
 #include "core/ProgramFolder.h"
@@ -393,10 +393,5 @@ private:
     std::unique_ptr<BankCopyWindow> m_restore;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestServicesWindows test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestServicesWindows)
 #include "test_services_windows.moc"

@@ -1,3 +1,4 @@
+#include "GuiTestMain.h"
 #include "MainWindowRig.h"
 #include "PageWait.h"
 #include "TestSupport.h"
@@ -56,9 +57,7 @@ class TestStatisticsWindow : public QObject {
     Q_OBJECT
 private:
     MainWindow& window() { return *m_rig->window; }
-    QString js(const QString& script) {
-        return PageWait::run(window().page(), script).toString();
-    }
+    QString js(const QString& script) { return PageWait::run(window().page(), script).toString(); }
     // A page test of the chapter on display with question 1 right and question 2 left blank;
     // the result window closes once filled, after `inResult` ran on it.
     void submit(const std::function<void(ResultWindow*)>& inResult = {}) {
@@ -86,8 +85,8 @@ private:
 private slots:
     void init() {
         m_dir.reset(new QTemporaryDir);
-        m_rig.reset(new MainWindowRig(
-            TestSupport::makeProgramFolder(*m_dir, QString::fromUtf8(kBank))));
+        m_rig.reset(
+            new MainWindowRig(TestSupport::makeProgramFolder(*m_dir, QString::fromUtf8(kBank))));
         window().setResultFillDelay(10);
         window().show();
         QTRY_COMPARE(window().pagesBuilt(), 1);
@@ -111,7 +110,8 @@ private slots:
                  QStringLiteral("还没有测试记录，做完一页试题后点“提交试卷”即可记录。"));
         QCOMPARE(emptyText(statistics, 1), StatisticsWindow::kNoExams);
         QCOMPARE(emptyText(statistics, 2), StatisticsWindow::kNoAnswers);
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewQuestions")), QStringLiteral("3"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewQuestions")),
+                 QStringLiteral("3"));
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewAccuracy")), QStringLiteral("—"));
         QCOMPARE(statistics->chapterTable()->model()->rowCount(), 2);
         QCOMPARE(statistics->chapterTable()->model()->index(1, 5).data().toString(),
@@ -175,7 +175,9 @@ private slots:
             m_rig->bank.integer(QStringLiteral("select id from tree where nodename='循环'"));
         QTRY_COMPARE(window().currentChapterId(), chapter);
         QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
-        QTRY_VERIFY(PageWait::run(window().page(), QStringLiteral("document.getElementById('fan3') != null")).toBool());
+        QTRY_VERIFY(PageWait::run(window().page(),
+                                  QStringLiteral("document.getElementById('fan3') != null"))
+                        .toBool());
         QVERIFY(!statistics->isVisible());
     }
 
@@ -184,7 +186,8 @@ private slots:
     void openWindowFollowsTheRecord() {
         window().openStatistics();
         StatisticsWindow* statistics = window().statisticsWindow();
-        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")), QStringLiteral("0（0%）"));
+        QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")),
+                 QStringLiteral("0（0%）"));
         submit();
         QTRY_VERIFY(window().pageReady());
         QEvent activate(QEvent::WindowActivate);
@@ -315,10 +318,5 @@ private:
     std::unique_ptr<MainWindowRig> m_rig;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestStatisticsWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestStatisticsWindow)
 #include "test_statistics_window.moc"

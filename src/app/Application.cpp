@@ -38,15 +38,12 @@ void Application::prepareEnvironment() {
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const BankError& e) {
+    } catch (...) {
+        // The last resort: every command catches its own failures and says why.
+        const QString reason = BankError::reasonFor(std::current_exception());
+        qWarning("a failure reached the event loop: %s", qPrintable(reason));
         if (m_prompts)
-            m_prompts->error(e.message());
-    } catch (const std::exception& e) {
-        // Not the bank's: the library's own (English) words go to the log only.
-        qWarning("unhandled error: %s", e.what());
-        if (m_prompts)
-            m_prompts->error(QStringLiteral(
-                "程序出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。"));
+            m_prompts->error(reason);
     }
     return false;
 }

@@ -100,3 +100,16 @@ QString BankError::describeSystemError(int errorNumber, const QString& filePath)
             return describe(SQLITE_ERROR, filePath);
     }
 }
+
+QString BankError::reasonFor(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const BankError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        qWarning("unhandled error: %s", e.what());
+    } catch (...) {
+        qWarning("unhandled error");
+    }
+    return QStringLiteral("程序出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。");
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 // An error of the question bank. Its message is what the candidate reads: what happened, to
@@ -27,6 +28,9 @@ public:
                             const QString& sqliteText = {});
     // The same for a failed system call with `errno` value `errorNumber`.
     static QString describeSystemError(int errorNumber, const QString& filePath);
+    // What the candidate is told of a command that failed by throwing: a bank error's own
+    // message; for anything else a general sentence, its own (English) words to the log.
+    static QString reasonFor(const std::exception_ptr& failure);
 
 private:
     QString m_message;

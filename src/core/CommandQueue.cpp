@@ -23,19 +23,37 @@ void CommandQueue::runNext() {
     m_waiting.pop_front();
     const quint64 serial = ++m_serial;
     QPointer<CommandQueue> self(this);
-    command([self, serial] {
-        // Each command ends once; a queue that is gone has nothing more to run.
-        if (!self || self->m_serial != serial || !self->m_running)
+    try {
+        command([self, serial] {
+            if (self)
+                self->finish(serial);
+        });
+    } catch (...) {
+        // A command that fails is through: the inputs after it must not wait for ever.
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
             return;
-        self->m_running = false;
-        // The next command starts from the event loop, not from inside the one that ended:
-        // a long run of quick commands never deepens the stack.
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                if (self && !self->m_running)
-                    self->runNext();
-            },
-            Qt::QueuedConnection);
-    });
+        finish(serial);
+        if (m_failed)
+            m_failed(failure);
+        else
+            qWarning("a command failed");
+    }
+}
+
+void CommandQueue::finish(quint64 serial) {
+    // Each command ends once.
+    if (m_serial != serial || !m_running)
+        return;
+    m_running = false;
+    // The next command starts from the event loop, not from inside the one that ended: a
+    // long run of quick commands never deepens the stack.
+    QPointer<CommandQueue> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && !self->m_running)
+                self->runNext();
+        },
+        Qt::QueuedConnection);
 }

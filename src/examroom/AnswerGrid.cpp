@@ -1,11 +1,15 @@
 #include "examroom/AnswerGrid.h"
 
+#include "bank/ExamSection.h"
 #include "examroom/ExamPaper.h"
 
 QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts,
                                            const QStringList& caseNumbers) {
-    static const char* const labels[] = {
-        "单项选择题:", "多项选择题:", "阅读案例分析题:", "配伍选择题:"};
+    // The grid names the case section as the exam does: a case is read first.
+    const auto label = [](int section) {
+        return (section == ExamSection::Case ? QStringLiteral("阅读") : QString()) +
+               ExamSection::title(section) + QLatin1Char(':');
+    };
     QList<Item> items;
     int row = 1;
     int offset = 0;
@@ -17,7 +21,7 @@ QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts,
         running += count;
         if (count <= 0)
             continue;
-        items.append({QString::fromUtf8(labels[s]), QString(),
+        items.append({label(s), QString(),
                       QRect(30, 25 * row + base + offset, 200, 23)});
         base += 50;
         QStringList captions;

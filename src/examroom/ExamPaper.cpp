@@ -2,6 +2,7 @@
 
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "bank/ExamSection.h"
 #include "core/Text.h"
 #include "examroom/ExamParameters.h"
 #include "pages/Fragments.h"
@@ -32,13 +33,7 @@ QString examCheckBox(const QString& id, const QString& questionId, const QString
 }  // namespace
 
 int ExamPaper::Entry::section() const {
-    return sectionCodes().indexOf(lx);
-}
-
-const QStringList& ExamPaper::sectionCodes() {
-    static const QStringList codes = {QStringLiteral("a1"), QStringLiteral("a2"),
-                                      QStringLiteral("a3"), QStringLiteral("a4")};
-    return codes;
+    return ExamSection::indexOf(lx);
 }
 
 QString ExamPaper::cellName(const QString& tid) {
@@ -117,10 +112,10 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
     QStringList& f = page.fragments;
     if (withPicture && !trimBlanks(e.tp).isEmpty())
         f << Fragments::picture(e.tp);
-    if (e.lx == QLatin1String("a3"))
+    if (ExamSection::is(e.lx, ExamSection::Case))
         f << e.tid.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".") + e.alt +
                  QStringLiteral("<br>");
-    if (e.lx == QLatin1String("a4")) {
+    if (ExamSection::is(e.lx, ExamSection::Matching)) {
         f << e.tid + QStringLiteral(".") + e.alt + QStringLiteral("<br> <br>");
         // A count of letters that is no number ends the page here, as any other page error.
         bool ok = false;
@@ -154,22 +149,22 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
         const QString id = Bank::text(q, 0);
         const QString code = Bank::text(q, 2);
         QString option;
-        if (e.lx == QLatin1String("a1"))
+        if (ExamSection::is(e.lx, ExamSection::Single))
             option = Fragments::radioOption(id, Bank::text(q, 1), code, Bank::text(q, 3));
-        else if (e.lx == QLatin1String("a2") || e.lx == QLatin1String("a3"))
+        else if (ExamSection::is(e.lx, ExamSection::Multiple) || ExamSection::is(e.lx, ExamSection::Case))
             option = examCheckBox(id, Bank::text(q, 1), code, Bank::text(q, 3));
         f << QStringLiteral("<br>") << option << QStringLiteral("<br>");
-        if (e.lx != QLatin1String("a4") && !code.isEmpty() && e.tjda.contains(code))
+        if (!ExamSection::is(e.lx, ExamSection::Matching) && !code.isEmpty() && e.tjda.contains(code))
             page.checkIds << id;
     }
-    if (review && e.lx != QLatin1String("a4"))
+    if (review && !ExamSection::is(e.lx, ExamSection::Matching))
         f << correctAnswer(e.da) + QStringLiteral("<br> <br>");
     return page;
 }
 
 QStringList ExamPaper::answerElements(const Entry& e) const {
     QStringList ids;
-    if (e.lx == QLatin1String("a4")) {
+    if (ExamSection::is(e.lx, ExamSection::Matching)) {
         QSqlQuery q = m_bank.exec(
             QStringLiteral("select id from question where readtextid=? order by rowid"), {e.tgid});
         while (q.next())
@@ -183,7 +178,7 @@ QStringList ExamPaper::answerElements(const Entry& e) const {
 
 QString ExamPaper::storeAnswer(const Entry& e, const PageInputs& inputs) {
     QString answer;
-    if (e.lx == QLatin1String("a4")) {
+    if (ExamSection::is(e.lx, ExamSection::Matching)) {
         BankTransaction transaction(m_bank);
         for (const QString& id : answerElements(e)) {
             QString value = inputs.value(id).value;
@@ -209,7 +204,7 @@ QString ExamPaper::storeAnswer(const Entry& e, const PageInputs& inputs) {
 
 void ExamPaper::showMarks(const Entry& e, const Page& page) {
     PageInputs marks;
-    if (e.lx == QLatin1String("a4")) {
+    if (ExamSection::is(e.lx, ExamSection::Matching)) {
         // Every drop-down starts at "daan" unless the page selects one of its letters; a
         // letter the drop-down does not offer leaves it without a value, as in the browser.
         const int letters = trimBlanks(e.xx).toInt();
@@ -233,7 +228,7 @@ void ExamPaper::setMarks(const QString& tid, const PageInputs& marks) {
 }
 
 QString ExamPaper::pressLetter(const Entry& e, QChar letter) {
-    if (e.lx != QLatin1String("a1") || e.tid != m_marksTid)
+    if (!ExamSection::is(e.lx, ExamSection::Single) || e.tid != m_marksTid)
         return QString();
     const QString wanted(letter.toUpper());
     QString ticked;
@@ -259,7 +254,7 @@ ExamPaper::Grading ExamPaper::handIn(int minutesUsed) {
     for (int s = 0; s < 4; ++s) {
         const int questions = grading.right[s] + grading.wrong[s];
         if (questions > 0)
-            exam.sections.append({sectionCodes()[s], questions, grading.right[s]});
+            exam.sections.append({ExamSection::code(s), questions, grading.right[s]});
     }
     StudyRecord::addExam(m_bank, exam);
     transaction.commit();
@@ -290,11 +285,11 @@ ExamPaper::Grading ExamPaper::grade() const {
             // Until answered, a sub-question's choice holds the section tag ("a4") or nothing.
             const QString chosen = Bank::text(sub, 1);
             g.answers.append(
-                {sub.value(2).toInt(), right, !chosen.isEmpty() && chosen != sectionCodes()[3]});
+                {sub.value(2).toInt(), right,
+                 !chosen.isEmpty() && chosen != ExamSection::code(ExamSection::Matching)});
         }
         g.cells.append({cellName(e.tid), allRight});
     }
-    static const char* const names[] = {"单项选择题", "多项选择题", "案例分析题", "配伍选择题"};
     const auto line = [](const QString& name, int n, int right) {
         return QStringLiteral("<tr align=\"center\"><td>") + name + QStringLiteral("</td> <td>") +
                QString::number(n) + QStringLiteral("</td> <td>") + QString::number(right) +
@@ -311,7 +306,7 @@ ExamPaper::Grading ExamPaper::grade() const {
         all += n;
         allRight += g.right[s];
         if (n > 0)
-            rows += line(QString::fromUtf8(names[s]), n, g.right[s]);
+            rows += line(ExamSection::title(s), n, g.right[s]);
     }
     rows += line(QStringLiteral("合  计"), all, allRight);
     g.resultHtml =

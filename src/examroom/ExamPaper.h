@@ -39,7 +39,6 @@ public:
 
     explicit ExamPaper(Bank& bank) : m_bank(bank) {}
 
-    static const QStringList& sectionCodes();
     // "a" + number, or "a" + main number + "f" + sub number for a case sub-question.
     static QString cellName(const QString& tid);
 

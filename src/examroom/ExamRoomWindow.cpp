@@ -12,6 +12,7 @@
 #include "ui/DesktopLauncher.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompts.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -61,15 +62,20 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
       m_random(settings.seed ? settings.seed : quint32(QDateTime::currentMSecsSinceEpoch())),
       m_paper(bank),
       m_commands(new CommandQueue(this)) {
+    m_commands->setFailureHandler(
+        [this](const std::exception_ptr& failure) { m_prompts.error(BankError::reasonFor(failure)); });
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("人机对话"));
     // A dialog of the entry screens, so that the window manager keeps it above them, with
     // only the close box in its title bar. It fills the screen's work area by itself
-    // (fillScreen): window managers refuse to maximise a window without a maximise box.
+    // (WindowPlacement): window managers refuse to maximise a window without a maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
     resize(1027, 717);
+    // Framed by the window manager, moved or resized by anyone, it takes the whole work area
+    // again: the exam holds the screen.
+    WindowPlacement::keepFillingWorkArea(this);
     buildLayout();
     // The browser's drawing surface exists before the window is first shown. Created later,
     // it makes Qt replace the window's native handle while the exam runs, and with it the
@@ -254,7 +260,7 @@ int ExamRoomWindow::progress() const {
 
 void ExamRoomWindow::showEvent(QShowEvent* event) {
     if (!m_started)
-        fillScreen();
+        WindowPlacement::fillWorkArea(this);
     QDialog::showEvent(event);
     if (m_started)
         return;
@@ -263,36 +269,6 @@ void ExamRoomWindow::showEvent(QShowEvent* event) {
     activateWindow();
     m_countdown->start();
     QTimer::singleShot(0, this, &ExamRoomWindow::startOfPaper);
-}
-
-void ExamRoomWindow::fillScreen() {
-    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!on)
-        return;
-    // The frame that a window manager draws goes around the window: the window itself
-    // takes the work area less the frame. Before the window manager has framed the
-    // window, and without a window manager, the two geometries are the same.
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    const QRect target = on->availableGeometry().marginsRemoved(margins);
-    if (inner != target)
-        setGeometry(target);
-}
-
-bool ExamRoomWindow::event(QEvent* event) {
-    // The window stays where the exam puts it: framed by the window manager, moved or
-    // resized by anyone, it takes the whole work area again.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() &&
-        !isMinimized() && !m_fillQueued) {
-        m_fillQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_fillQueued = false;
-            fillScreen();
-        });
-    }
-    return QDialog::event(event);
 }
 
 void ExamRoomWindow::tick() {

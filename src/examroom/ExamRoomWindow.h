@@ -73,12 +73,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
-    void fillScreen();
     void startOfPaper();
     void drawPaper(DrawingNotice* notice);
     void buildGrid(const std::array<int, 4>& counts);
@@ -111,7 +109,6 @@ private:
     bool m_keysOn = false;    // letters answer: the paper is on display and not handed in
     bool m_handedIn = false;  // only once grading has succeeded
     bool m_leaving = false;   // a move has stored the entry on display and shows the next
-    bool m_fillQueued = false;
     bool m_replaying = false;  // a held key is being delivered at its turn
     QSet<int> m_heldKeys;      // keys whose press waited: their release waits too
     int m_lastToken = 0;

@@ -1,13 +1,12 @@
 #include "examroom/PaperDrawer.h"
 
 #include "bank/Bank.h"
+#include "bank/ExamSection.h"
 
 #include <QList>
 #include <QVariantList>
 
 namespace {
-const char* const kSections[] = {"a1", "a2", "a3", "a4"};
-
 // A forward cursor over a pool, moving as the drawing expects: advancing past the last row
 // sets the end flag and stays on the last row; an empty pool is at its end from the start.
 class PoolCursor {
@@ -37,7 +36,7 @@ void PaperDrawer::tag() {
     for (int section = 0; section < 4; ++section)
         m_bank.exec(QStringLiteral("update question set lx='%1' where readtextid in"
                                    " (select id from readtext where qtypeid in (%2))")
-                        .arg(QLatin1String(kSections[section]), QLatin1String(groups[section])));
+                        .arg(ExamSection::code(section), QLatin1String(groups[section])));
     transaction.commit();
 }
 
@@ -57,7 +56,7 @@ int PaperDrawer::draw(const std::array<int, 4>& counts) {
         quota += count;
         if (count <= 0)
             continue;  // its pool is not even opened
-        const QString code = QLatin1String(kSections[section]);
+        const QString code = ExamSection::code(section);
         const bool groups = section >= 2;
 
         // The pool, in the bank's order: questions for a1/a2, groups for a3/a4.

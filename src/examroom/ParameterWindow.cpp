@@ -1,8 +1,10 @@
 #include "examroom/ParameterWindow.h"
 
 #include "bank/BankError.h"
+#include "bank/ExamSection.h"
 #include "examroom/ExamParameters.h"
 #include "ui/Prompts.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -29,10 +31,8 @@ ParameterWindow::ParameterWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     heading->setObjectName(QStringLiteral("heading"));
     heading->setAlignment(Qt::AlignCenter);
     auto* grid = new QGridLayout;
-    static const char* const labels[] = {
-        "单项选择题:", "多项选择题:", "案例分析题:", "配伍选择题:"};
-    for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(labels[i]), this);
+    for (int i = 0; i < ExamSection::kCount; ++i) {
+        auto* label = new QLabel(ExamSection::title(i) + QLatin1Char(':'), this);
         m_fields[i] = new QLineEdit(this);
         m_fields[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         m_fields[i]->setAccessibleName(label->text());
@@ -65,20 +65,14 @@ ParameterWindow::ParameterWindow(Bank& bank, Prompts& prompts, QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(tip);
     layout->addLayout(buttons);
-
-    m_frameWatch.setInterval(20);
-    connect(&m_frameWatch, &QTimer::timeout, this, &ParameterWindow::watchForFrame);
+    // The window manager frames the window only once it is on screen: until then the window
+    // stands a title bar too high, and it is placed again by its frame once that has come.
+    WindowPlacement::whenFramed(this, [this] { placeByFrame(); });
 }
 
 void ParameterWindow::showEvent(QShowEvent* event) {
     load();
     QDialog::showEvent(event);
-    // The window manager frames the window only once it is on screen: until the frame is
-    // known, the window stands a title bar too high.
-    if (m_frame.isNull()) {
-        m_frameChecks = 0;
-        m_frameWatch.start();
-    }
 }
 
 void ParameterWindow::load() {
@@ -105,18 +99,6 @@ void ParameterWindow::placeByFrame() {
     const QPoint client = m_corner + QPoint(m_frame.left(), m_frame.top());
     if (geometry().topLeft() != client)
         setGeometry(QRect(client, size()));
-}
-
-void ParameterWindow::watchForFrame() {
-    // Without a window manager no frame ever comes: give up after a second.
-    if (!isVisible() || ++m_frameChecks > 50) {
-        m_frameWatch.stop();
-        return;
-    }
-    if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        m_frameWatch.stop();
-        placeByFrame();
-    }
 }
 
 void ParameterWindow::store() {

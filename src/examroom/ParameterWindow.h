@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QMargins>
 #include <QPoint>
-#include <QTimer>
 #include <array>
 
 class Bank;
@@ -30,7 +29,6 @@ protected:
 private:
     // Puts the window's outer edge, frame and all, at m_corner.
     void placeByFrame();
-    void watchForFrame();
 
     Bank& m_bank;
     Prompts& m_prompts;
@@ -38,6 +36,4 @@ private:
     bool m_proceed = false;
     QPoint m_corner;      // where the outer top-left corner belongs
     QMargins m_frame;     // the window manager's frame, as last seen
-    QTimer m_frameWatch;  // the first show, until the frame is known
-    int m_frameChecks = 0;
 };

@@ -47,6 +47,8 @@ PracticeView::PracticeView(Bank& bank, Prompts& prompts, QWidget* parent)
       m_prompts(prompts),
       m_commands(new CommandQueue(this)),
       m_placePause(new QTimer(this)) {
+    m_commands->setFailureHandler(
+        [this](const std::exception_ptr& failure) { m_prompts.error(BankError::reasonFor(failure)); });
     m_placePause->setSingleShot(true);
     m_placePause->setInterval(600);
     connect(m_placePause, &QTimer::timeout, this, &PracticeView::readPlace);

@@ -6,6 +6,7 @@
 #include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompts.h"
+#include "ui/WindowPlacement.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -46,10 +47,8 @@ ResultWindow::ResultWindow(Bank& bank, Prompts& prompts, int fillDelayMs, QWidge
     layout->addWidget(view, 1);
     layout->addWidget(bar);
 
-    if (parent) {
-        const QRect owner = parent->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (parent)
+        WindowPlacement::centreOver(this, parent, size());
 }
 
 void ResultWindow::showEvent(QShowEvent* event) {

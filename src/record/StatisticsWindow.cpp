@@ -2,8 +2,10 @@
 
 #include "bank/Bank.h"
 #include "bank/BankError.h"
+#include "bank/ExamSection.h"
 #include "core/Clock.h"
 #include "ui/Prompts.h"
+#include "ui/WindowPlacement.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -56,8 +58,6 @@ constexpr Tile kTiles[] = {
 };
 
 // Section names as the exam room's result table writes them.
-const char16_t* const kSectionNames[] = {u"单项选择题", u"多项选择题", u"案例分析题",
-                                         u"配伍选择题"};
 
 const QColor kTeal(0x00, 0x68, 0x6f);
 const QColor kInk(0x33, 0x44, 0x48);
@@ -303,16 +303,7 @@ void StatisticsWindow::present() {
 
 void StatisticsWindow::placeOverOwner() {
     // Centred over the window it was opened from, inside the screen's work area.
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = owner ? owner->screen() : this->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, kWidth, kHeight);
-    const QRect over = owner ? owner->frameGeometry() : room;
-    QSize size(qMin(kWidth, room.width() - 20), qMin(kHeight, room.height() - 40));
-    resize(size);
-    QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
-    at.setX(qBound(room.left(), at.x(), room.right() - size.width()));
-    at.setY(qBound(room.top(), at.y(), room.bottom() - size.height() - 30));
-    move(at);
+    WindowPlacement::centreOver(this, parentWidget(), QSize(kWidth, kHeight));
 }
 
 bool StatisticsWindow::event(QEvent* event) {
@@ -486,7 +477,7 @@ void StatisticsWindow::fillExamChart(const QList<StudyStatistics::Exam>& exams) 
                     continue;
                 if (!sections[s]) {
                     sections[s] = new QLineSeries;
-                    sections[s]->setName(QString::fromUtf16(kSectionNames[s]));
+                    sections[s]->setName(ExamSection::title(s));
                     sections[s]->setPointsVisible(true);
                 }
                 sections[s]->append(x, StudyStatistics::accuracy(exam.questions[s], exam.right[s]));

@@ -1,6 +1,7 @@
 #include "record/StudyStatistics.h"
 
 #include "bank/Bank.h"
+#include "bank/ExamSection.h"
 #include "core/Percent.h"
 #include "pages/ChapterTree.h"
 
@@ -132,7 +133,6 @@ QList<StudyStatistics::Day> StudyStatistics::pageTestDays(const Bank& bank) {
 }
 
 QList<StudyStatistics::Exam> StudyStatistics::exams(const Bank& bank) {
-    static const QStringList sections = {"a1", "a2", "a3", "a4"};
     QList<Exam> exams;
     qint64 current = -1;
     QSqlQuery query = bank.exec(QStringLiteral(
@@ -151,7 +151,7 @@ QList<StudyStatistics::Exam> StudyStatistics::exams(const Bank& bank) {
                 exam.answered = query.value(6).toInt();
             exams.append(exam);
         }
-        const int s = sections.indexOf(Bank::text(query, 3));
+        const int s = ExamSection::indexOf(Bank::text(query, 3));
         if (s >= 0) {
             exams.last().questions[s] += query.value(4).toInt();
             exams.last().right[s] += query.value(5).toInt();

@@ -8,6 +8,7 @@
 #include "ui/DesktopLauncher.h"
 #include "ui/Prompts.h"
 #include "ui/WaitDialog.h"
+#include "ui/WindowPlacement.h"
 
 #include <QScreen>
 #include <QWebEngineView>
@@ -105,12 +106,7 @@ void ServiceCommands::openHelp() {
         m_helpWindow->setObjectName(QStringLiteral("helpWindow"));
         m_helpWindow->setWindowTitle(QStringLiteral("使用帮助"));
         // The help fits the screen's work area, centred over the main window.
-        const QRect area = m_window->screen()->availableGeometry();
-        QRect place(QPoint(), QSize(900, 640).boundedTo(area.size() - QSize(40, 60)));
-        place.moveCenter(m_window->frameGeometry().center());
-        place.moveLeft(std::clamp(place.left(), area.left(), area.right() - place.width()));
-        place.moveTop(std::clamp(place.top(), area.top() + 30, area.bottom() - place.height()));
-        m_helpWindow->setGeometry(place);
+        WindowPlacement::centreOver(m_helpWindow, m_window, QSize(900, 640));
     }
     m_helpWindow->load(target);
     m_helpWindow->show();
