@@ -55,30 +55,31 @@ BankContent bigChapter() {
 }
 
 void clickToCompletePage(benchmark::State& state) {
-    QTreeWidget* tree = window->tree();
+    QTreeWidget* tree = window->practice()->tree();
     for (auto _ : state) {
         tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
-        const int before = window->pagesBuilt();
-        window->treeClick();
-        PageWait::until([&] { return window->pagesBuilt() > before; });
+        const int before = window->practice()->pagesBuilt();
+        window->practice()->treeClick();
+        PageWait::until([&] { return window->practice()->pagesBuilt() > before; });
         // A candidate clicks again long after the page was laid out: let the browser finish
         // that outside the measured time, so the next load does not wait for it.
         state.PauseTiming();
-        PageWait::run(window->page(), QStringLiteral("document.body.offsetHeight"));
+        PageWait::run(window->practice()->page(), QStringLiteral("document.body.offsetHeight"));
         state.ResumeTiming();
     }
     state.counters["bodyNodes"] =
-        PageWait::run(window->page(), QStringLiteral("document.body.childNodes.length")).toInt();
+        PageWait::run(window->practice()->page(), QStringLiteral("document.body.childNodes.length"))
+            .toInt();
 }
 BENCHMARK(clickToCompletePage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same, waiting further until the browser has laid the whole page out.
 void clickToLaidOutPage(benchmark::State& state) {
-    QTreeWidget* tree = window->tree();
+    QTreeWidget* tree = window->practice()->tree();
     for (auto _ : state) {
         tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
-        window->treeClick();
-        PageWait::run(window->page(), QStringLiteral("document.body.offsetHeight"));
+        window->practice()->treeClick();
+        PageWait::run(window->practice()->page(), QStringLiteral("document.body.offsetHeight"));
     }
 }
 BENCHMARK(clickToLaidOutPage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -86,13 +87,13 @@ BENCHMARK(clickToLaidOutPage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // Grading the 300-question page as a test: reading every answer back from the page,
 // comparing, storing marks and score rows, painting the wrong stems.
 void gradeWholePage(benchmark::State& state) {
-    QTreeWidget* tree = window->tree();
+    QTreeWidget* tree = window->practice()->tree();
     tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
-    window->treeClick();
-    PageWait::until([&] { return !window->busy(); });
+    window->practice()->treeClick();
+    PageWait::until([&] { return !window->practice()->busy(); });
     // Half the questions answered: option B of every other question.
     PageWait::run(
-        window->page(),
+        window->practice()->page(),
         QStringLiteral(
             "document.querySelectorAll('input[value=B]').forEach((e,i)=>{if(i%2==0)e.click();})"));
     for (auto _ : state) {
@@ -110,7 +111,7 @@ void gradeWholePage(benchmark::State& state) {
 BENCHMARK(gradeWholePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void oneScriptCallPerFragment(benchmark::State& state) {
-    BrowserPage* page = window->page();
+    BrowserPage* page = window->practice()->page();
     Bank own(QStringLiteral("fragments"));
     own.open(ProgramFolder::path(QStringLiteral("Data/med.mdb")));
     ChapterPageBuilder::Page built;
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     MainWindow main(bank, prompts);
     window = &main;
     main.show();
-    while (main.pagesBuilt() == 0)
+    while (main.practice()->pagesBuilt() == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     benchmark::Initialize(&argc, argv);

@@ -1,14 +1,14 @@
 // Tree build for a bank of 1,000 chapters: reading the three levels (the logic alone) and
 // the whole tree build of the main window, which also fills the tree control.
 
-#include "app/Application.h"
-#include "pages/ChapterTree.h"
-#include "app/MainWindow.h"
-#include "core/ProgramFolder.h"
 #include "ScriptedPrompts.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
 #include "bank/Bank.h"
 #include "bank/BankWriter.h"
 #include "bank/SyntheticBank.h"
+#include "core/ProgramFolder.h"
+#include "pages/ChapterTree.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -35,8 +35,8 @@ void mainWindowTreeBuild(benchmark::State& state) {
     ScriptedPrompts prompts;
     MainWindow window(bank, prompts);
     for (auto _ : state)
-        window.buildTree();
-    state.counters["nodes"] = window.nodeMap().size();
+        window.practice()->buildTree();
+    state.counters["nodes"] = window.practice()->nodeMap().size();
 }
 BENCHMARK(mainWindowTreeBuild)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -38,11 +38,12 @@ private slots:
         queue.postNow([&] { ran << QStringLiteral("last"); });
         QVERIFY(queue.busy());
         QTRY_VERIFY(!queue.busy());
-        QCOMPARE(ran, (QStringList{"slow", "slow ends", "fails", "fails too", "fails later",
-                                   "last"}));
-        QCOMPARE(told, (QStringList{"题库文件 x 已损坏。",
-                                    "程序出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。",
-                                    "又一个错误。"}));
+        QCOMPARE(ran,
+                 (QStringList{"slow", "slow ends", "fails", "fails too", "fails later", "last"}));
+        QCOMPARE(told,
+                 (QStringList{"题库文件 x 已损坏。",
+                              "程序出错，操作没有完成。\n请重试；如果仍然出错，请重新启动本软件。",
+                              "又一个错误。"}));
     }
 
     void aFailureWithoutAHandlerHoldsNothingUp() {

@@ -522,7 +522,7 @@ private slots:
         settings.drawingPauseMs = 0;
         confirm.setRoomSettings(settings);
         window.show();
-        QTRY_COMPARE(window.pagesBuilt(), 1);
+        QTRY_COMPARE(window.practice()->pagesBuilt(), 1);
         mainBank.exec(QStringLiteral("update ts set fg='2', txs='3' where rowid=1"));
 
         QStringList seen;

@@ -69,17 +69,18 @@ private:
         return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
     QString pageText(MainWindow& w) {
-        return PageWait::run(w.page(), QStringLiteral("document.body.innerText")).toString();
+        return PageWait::run(w.practice()->page(), QStringLiteral("document.body.innerText"))
+            .toString();
     }
     void clickPosition(MainWindow& w, int position) {
         QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(w.tree()); *it; ++it)
+        for (QTreeWidgetItemIterator it(w.practice()->tree()); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toInt() == position)
                 item = *it;
         QVERIFY(item);
-        w.tree()->scrollToItem(item);
-        const QRect rect = w.tree()->visualItemRect(item);
-        QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        w.practice()->tree()->scrollToItem(item);
+        const QRect rect = w.practice()->tree()->visualItemRect(item);
+        QTest::mouseClick(w.practice()->tree()->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
 private slots:
@@ -97,47 +98,47 @@ private slots:
 
         Clock::set(QDateTime(QDate(2026, 12, 12), QTime(8, 30, 5)));
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
         Clock::set(QDateTime());
         QCOMPARE(w.size(), QSize(1007, 551));
         QCOMPARE(labelText(w, "Label3"), QStringLiteral("习 题 集"));
-        QCOMPARE(w.viewCaption(), QStringLiteral("习 题 集"));
+        QCOMPARE(w.practice()->viewCaption(), QStringLiteral("习 题 集"));
         QCOMPARE(labelText(w, "statusPanel2"),
                  QStringLiteral("现在的日期和时间是： 2026-12-12 08:30:05"));
-        QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 3, 4, 0, 0}));
-        QCOMPARE(w.tree()->topLevelItemCount(), 2);
-        QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("同名章"));
-        QCOMPARE(w.currentChapterId(), 3);
-        QVERIFY(w.pageReady());
+        QCOMPARE(w.practice()->nodeMap(), (QList<int>{0, 0, 3, 4, 0, 0}));
+        QCOMPARE(w.practice()->tree()->topLevelItemCount(), 2);
+        QCOMPARE(w.practice()->tree()->currentItem()->text(0), QStringLiteral("同名章"));
+        QCOMPARE(w.practice()->currentChapterId(), 3);
+        QVERIFY(w.practice()->pageReady());
         QVERIFY(pageText(w).contains(QStringLiteral("1. 第一章的题")));
-        QVERIFY(w.tree()->isExpanded(w.tree()->model()->index(0, 0)));
+        QVERIFY(w.practice()->tree()->isExpanded(w.practice()->tree()->model()->index(0, 0)));
 
         // Two chapters of one name are told apart by their position only.
         clickPosition(w, 3);
-        QTRY_COMPARE(w.pagesBuilt(), 2);
-        QCOMPARE(w.currentChapterId(), 4);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 2);
+        QCOMPARE(w.practice()->currentChapterId(), 4);
         QVERIFY(pageText(w).contains(QStringLiteral("1. 第二章的题")));
 
         // A section without chapters says so and changes nothing.
         clickPosition(w, 4);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("本章节无试题!")});
-        QCOMPARE(w.pagesBuilt(), 2);
-        QCOMPARE(w.currentChapterId(), 4);
+        QCOMPARE(w.practice()->pagesBuilt(), 2);
+        QCOMPARE(w.practice()->currentChapterId(), 4);
 
         // A part without children builds nothing and says nothing.
         clickPosition(w, 5);
         QCOMPARE(prompts.texts().size(), 1);
-        QCOMPARE(w.pagesBuilt(), 2);
-        QVERIFY(w.pageReady());
+        QCOMPARE(w.practice()->pagesBuilt(), 2);
+        QVERIFY(w.practice()->pageReady());
 
         // 考试题库 goes back to the exercise set and its first chapter.
         w.button(QStringLiteral("gjst"))->click();
-        QTRY_COMPARE(w.pagesBuilt(), 3);
-        QCOMPARE(w.currentChapterId(), 3);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 3);
+        QCOMPARE(w.practice()->currentChapterId(), 3);
         QCOMPARE(labelText(w, "Label3"), QStringLiteral("习 题 集"));
         QCOMPARE(labelText(w, "Panel6"), QStringLiteral("习 题 集"));
         QCOMPARE(prompts.errors(), QStringList());
-        QCOMPARE(w.page()->scriptErrors(), QStringList());
+        QCOMPARE(w.practice()->page()->scriptErrors(), QStringList());
     }
 
     // Clicks that arrive while a page is being built wait their turn: each is built in the
@@ -147,13 +148,14 @@ private slots:
         MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
         MainWindow& w = *rig.window;
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
-        QCOMPARE(w.page()->textSizeLevel(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
+        QCOMPARE(w.practice()->page()->textSizeLevel(), 1);
 
         QList<int> built;
-        connect(&w, &MainWindow::pageBuilt, this, [&] { built << w.currentChapterId(); });
+        connect(&w, &MainWindow::pageBuilt, this,
+                [&] { built << w.practice()->currentChapterId(); });
         bool clickedDuringBuild = false;
-        auto connection = connect(w.page(), &QWebEnginePage::loadStarted, this, [&] {
+        auto connection = connect(w.practice()->page(), &QWebEnginePage::loadStarted, this, [&] {
             if (clickedDuringBuild)
                 return;
             clickedDuringBuild = true;
@@ -161,14 +163,15 @@ private slots:
             clickPosition(w, 3);
         });
         clickPosition(w, 3);
-        QTRY_COMPARE(w.pagesBuilt(), 4);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 4);
         disconnect(connection);
         QVERIFY(clickedDuringBuild);
-        QTRY_VERIFY(!w.busy());
+        QTRY_VERIFY(!w.practice()->busy());
         QCOMPARE(built, (QList<int>{4, 3, 4}));
-        QCOMPARE(w.currentChapterId(), 4);
+        QCOMPARE(w.practice()->currentChapterId(), 4);
         QVERIFY(pageText(w).contains(QStringLiteral("第二章的题")));
-        QCOMPARE(PageWait::run(w.page(), QStringLiteral("document.documentElement.style.fontSize"))
+        QCOMPARE(PageWait::run(w.practice()->page(),
+                               QStringLiteral("document.documentElement.style.fontSize"))
                      .toString(),
                  QStringLiteral("85%"));
         QCOMPARE(rig.prompts.texts(), QStringList());
@@ -181,7 +184,7 @@ private slots:
         MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kHungBank)));
         MainWindow& w = *rig.window;
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
         QTest::qWait(300);  // the picture has failed; its handler never returns
         w.button(QStringLiteral("NewImage12"))->click();  // 提交试卷
         QVERIFY(PageWait::idle(&w, 4 * BrowserPage::kScriptTimeoutMs));
@@ -190,10 +193,10 @@ private slots:
                  qPrintable(rig.prompts.texts().first()));
         QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from fenshu")), 0);
         QCOMPARE(rig.bank.integer(QStringLiteral("select count(*) from question where ct='1'")), 0);
-        QVERIFY(w.currentChapterId() == 0);
+        QVERIFY(w.practice()->currentChapterId() == 0);
 
         clickPosition(w, 3);
-        QTRY_COMPARE(w.pagesBuilt(), 2);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 2);
         QVERIFY(pageText(w).contains(QStringLiteral("第二章的题")));
     }
 
@@ -204,7 +207,7 @@ private slots:
         rig.bank.exec(QStringLiteral("update qtype set code='x'"));
         MainWindow& w = *rig.window;
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
         QTRY_COMPARE(rig.prompts.errors().size(), 1);
         QCOMPARE(
             rig.prompts.errors().first(),
@@ -220,7 +223,7 @@ private slots:
         ScriptedPrompts& prompts = rig.prompts;
         w.show();
         QTest::qWait(300);
-        QCOMPARE(w.pagesBuilt(), 0);
+        QCOMPARE(w.practice()->pagesBuilt(), 0);
         QCOMPARE(prompts.texts(), QStringList());
     }
 
@@ -237,9 +240,9 @@ private slots:
         ScriptedPrompts& prompts = rig.prompts;
         QCOMPARE(labelText(w, "Label4"), QStringLiteral("明途题苑 中级职称  Shell"));
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
-        QCOMPARE(w.nodeMap(), (QList<int>{0, 0, 12}));
-        QCOMPARE(w.currentChapterId(), 12);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
+        QCOMPARE(w.practice()->nodeMap(), (QList<int>{0, 0, 12}));
+        QCOMPARE(w.practice()->currentChapterId(), 12);
         QVERIFY(pageText(w).contains(QStringLiteral("1. Stem")));
         QCOMPARE(prompts.errors(), QStringList());
     }
@@ -302,8 +305,8 @@ private slots:
         QVERIFY2(message.contains(bankFile), qPrintable(message));
         QTest::qWait(200);
         QCOMPARE(prompts.shown().size(), 1);
-        QCOMPARE(w.tree()->topLevelItemCount(), 0);
-        QCOMPARE(w.pagesBuilt(), 0);
+        QCOMPARE(w.practice()->tree()->topLevelItemCount(), 0);
+        QCOMPARE(w.practice()->pagesBuilt(), 0);
         QCOMPARE(QFile::exists(bankFile), kind != QLatin1String("missing"));
         if (holder) {
             sqlite3_exec(holder, "rollback", nullptr, nullptr, nullptr);
@@ -350,12 +353,13 @@ private slots:
         MainWindow& w = *rig.window;
         w.show();
         QApplication::setActiveWindow(&w);
-        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
         const auto focusName = [&w] {
             QWidget* focus = QApplication::focusWidget();
             if (!focus)
                 return QStringLiteral("<none>");
-            if (w.page()->view()->isAncestorOf(focus) || focus == w.page()->view())
+            if (w.practice()->page()->view()->isAncestorOf(focus) ||
+                focus == w.practice()->page()->view())
                 return QStringLiteral("page");
             return focus->accessibleName().isEmpty() ? focus->objectName()
                                                      : focus->accessibleName();
@@ -391,15 +395,15 @@ private slots:
         MainWindowRig rig(TestSupport::makeProgramFolder(dir, QString::fromUtf8(kBank)));
         MainWindow& w = *rig.window;
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(QApplication::focusWidget(), w.tree());
+        QCOMPARE(QApplication::focusWidget(), w.practice()->tree());
 
         PictureButton* larger = w.button(QStringLiteral("NewImage14"));
         QSignalSpy pressed(larger, &QAbstractButton::clicked);
         QTest::mouseClick(larger, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), w.tree());
+        QCOMPARE(QApplication::focusWidget(), w.practice()->tree());
         larger->setFocus(Qt::TabFocusReason);
         QTest::keyClick(larger, Qt::Key_Return);
         QTest::keyClick(larger, Qt::Key_Enter, Qt::KeypadModifier);
@@ -416,7 +420,7 @@ private slots:
                        {"NewImage9", QRect(0, 2, 29, 25)}};
         for (const auto& b : buttons) {
             PictureButton* button = w.button(QLatin1String(b.name));
-            w.tree()->setFocus();
+            w.practice()->tree()->setFocus();
             const QImage plain = button->grab().toImage();
             button->setFocus(Qt::TabFocusReason);
             QVERIFY(button->hasFocus());
@@ -449,11 +453,11 @@ private slots:
         MainWindow& w = *rig.window;
         ScriptedPrompts& prompts = rig.prompts;
         w.show();
-        QTRY_COMPARE(w.pagesBuilt(), 1);
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 1);
         PictureButton* gjst = w.button(QStringLiteral("gjst"));
         QTest::mouseMove(gjst);
         QTRY_COMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-2.jpg"));
-        QTest::mouseMove(w.tree()->viewport());
+        QTest::mouseMove(w.practice()->tree()->viewport());
         QTRY_COMPARE(gjst->currentPicture(), QStringLiteral("/tp/kstk-1.jpg"));
         QTest::mouseMove(gjst);
         QTRY_COMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-2.jpg"));
@@ -461,8 +465,8 @@ private slots:
         QCOMPARE(gjst->currentPicture(), QStringLiteral("/tp/KSTK-3.jpg"));
         QTest::mouseRelease(gjst, Qt::LeftButton);
         QCOMPARE(gjst->currentPicture(),
-                 QStringLiteral("/tp/KSTK-3.jpg"));  // until the mouse moves
-        QTRY_COMPARE(w.pagesBuilt(), 2);             // the click ran 考试题库
+                 QStringLiteral("/tp/KSTK-3.jpg"));   // until the mouse moves
+        QTRY_COMPARE(w.practice()->pagesBuilt(), 2);  // the click ran 考试题库
         PictureButton* restore = w.button(QStringLiteral("NewImage2"));
         QTest::mousePress(restore, Qt::LeftButton);
         QCOMPARE(restore->currentPicture(), QStringLiteral("/tp/sjhy-1.jpg"));

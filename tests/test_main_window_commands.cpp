@@ -59,7 +59,9 @@ public:
 class TestMainWindowCommands : public QObject {
     Q_OBJECT
 private:
-    QString js(const QString& script) { return PageWait::run(m_window->page(), script).toString(); }
+    QString js(const QString& script) {
+        return PageWait::run(m_window->practice()->page(), script).toString();
+    }
     QString flag(const char* column, int id) {
         QSqlQuery q = m_bank->exec(
             QStringLiteral("select %1 from question where id=?").arg(QLatin1String(column)), {id});
@@ -77,7 +79,7 @@ private:
                 .arg(QLatin1String(element)));
         const QStringList xy = place.split(',');
         QVERIFY2(xy.size() == 2, qPrintable(place));
-        QWidget* target = m_window->page()->view()->focusProxy();
+        QWidget* target = m_window->practice()->page()->view()->focusProxy();
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
     }
@@ -100,7 +102,7 @@ private slots:
         m_list.reset(new WrongQuestionList(*m_bank, m_window.get()));
         m_window->setWrongQuestionList(m_list.get());
         m_window->show();
-        QTRY_COMPARE(m_window->pagesBuilt(), 1);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 1);
     }
     void cleanup() {
         m_list.reset();
@@ -119,11 +121,11 @@ private slots:
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("取消收藏！"));
         QCOMPARE(flag("scbt", 1), QString(""));
         // The page was not rebuilt: the tick and the caption are still there.
-        QCOMPARE(m_window->pagesBuilt(), 1);
-        QVERIFY(PageWait::checked(m_window->page(), QStringLiteral("2")));
+        QCOMPARE(m_window->practice()->pagesBuilt(), 1);
+        QVERIFY(PageWait::checked(m_window->practice()->page(), QStringLiteral("2")));
         QCOMPARE(js("document.getElementsByName('corvalescbt')[0].value"),
                  QStringLiteral("收藏本题"));
-        QVERIFY(m_window->linkHandled());
+        QVERIFY(m_window->practice()->linkHandled());
     }
 
     void anythingElseIsOnlyCancelled_data() {
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question where scbt='1'")),
                  0);
         QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from question")), 4);
-        QVERIFY(m_window->page()->url().scheme() == QLatin1String("mingtu"));
+        QVERIFY(m_window->practice()->page()->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(js("document.getElementById('fan1') ? 'page' : 'gone'"), QStringLiteral("page"));
     }
 
@@ -151,7 +153,7 @@ private slots:
         QCOMPARE(js("String(!!document.getElementById('outside'))"), QStringLiteral("true"));
         js("document.getElementById('outside').click()");
         QTest::qWait(200);
-        QVERIFY(m_window->page()->url().scheme() == QLatin1String("mingtu"));
+        QVERIFY(m_window->practice()->page()->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(m_prompts->shown().size(), 0);
     }
 
@@ -169,8 +171,8 @@ private slots:
         // Back in the main window the page is as it was.
         m_window->activateWindow();
         QTest::qWait(200);
-        QCOMPARE(m_window->pagesBuilt(), 1);
-        QVERIFY(m_window->page()->url().scheme() == QLatin1String("mingtu"));
+        QCOMPARE(m_window->practice()->pagesBuilt(), 1);
+        QVERIFY(m_window->practice()->page()->url().scheme() == QLatin1String("mingtu"));
         QCOMPARE(m_prompts->shown().size(), 0);
     }
 
@@ -179,15 +181,15 @@ private slots:
         QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("您没有收藏试题！")});
         QCOMPARE(m_prompts->shown().first().caption, QStringLiteral("明途题苑"));
         QCOMPARE(label("Label3"), QStringLiteral("习 题 集"));
-        QCOMPARE(m_window->pagesBuilt(), 1);
+        QCOMPARE(m_window->practice()->pagesBuilt(), 1);
 
         m_bank->exec(QStringLiteral("update question set scbt='1' where id=4"));
         m_window->button(QStringLiteral("NewImage1"))->click();
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
         QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
         QCOMPARE(label("Panel6"), QStringLiteral("收 藏 试 题"));
-        QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 4}));
-        QCOMPARE(m_window->currentChapterId(), 4);
+        QCOMPARE(m_window->practice()->nodeMap(), (QList<int>{0, 0, 4}));
+        QCOMPARE(m_window->practice()->currentChapterId(), 4);
         QVERIFY(js("document.body.innerText").contains(QStringLiteral("1. 第四题")));
 
         // Unmarking the last favourite in this view says so twice and keeps the tree.
@@ -195,7 +197,7 @@ private slots:
         QTRY_COMPARE(m_prompts->texts().size(), 3);
         QCOMPARE(m_prompts->texts().mid(1),
                  (QStringList{QStringLiteral("取消收藏！"), QStringLiteral("您没有收藏试题！")}));
-        QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 4}));
+        QCOMPARE(m_window->practice()->nodeMap(), (QList<int>{0, 0, 4}));
         QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
     }
 
@@ -215,9 +217,9 @@ private slots:
         });
         m_window->button(QStringLiteral("NewImage20"))->click();
         QCOMPARE(rows, (QStringList{"第一题链接", "第三题", "第四题", "1"}));
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
         QCOMPARE(label("Label3"), QStringLiteral("错 题 题 库"));
-        QCOMPARE(m_window->nodeMap(), (QList<int>{0, 0, 3}));
+        QCOMPARE(m_window->practice()->nodeMap(), (QList<int>{0, 0, 3}));
         QVERIFY(js("document.body.innerText").contains(QStringLiteral("1. 第三题")));
 
         // 全选 and 删除 empty the bank; closing the list then says so.
@@ -250,10 +252,10 @@ private slots:
         QFETCH(QStringList, sizes);
         QFETCH(int, messages);
         // The activation step leaves the counter at 2; larger presses bring it to `start`.
-        QCOMPARE(m_window->textSizeCounter(), 2);
+        QCOMPARE(m_window->practice()->textSizeCounter(), 2);
         for (int i = 2; i < start; ++i)
             m_window->button(QStringLiteral("NewImage14"))->click();
-        QCOMPARE(m_window->textSizeCounter(), start);
+        QCOMPARE(m_window->practice()->textSizeCounter(), start);
         m_prompts->clear();
         QStringList seen;
         for (const QChar press : presses) {
@@ -261,23 +263,23 @@ private slots:
                 ->button(press == '+' ? QStringLiteral("NewImage14") : QStringLiteral("NewImage15"))
                 ->click();
             seen << js("document.body.style.fontSize");
-            QVERIFY(m_window->pageReady());
+            QVERIFY(m_window->practice()->pageReady());
         }
         QCOMPARE(seen, sizes);
         QCOMPARE(m_prompts->texts().size(), messages);
         if (start == 11) {
             QCOMPARE(m_prompts->texts(), QStringList(3, QStringLiteral("不能将字体设置过大！")));
-            QCOMPARE(m_window->textSizeCounter(), 13);
+            QCOMPARE(m_window->practice()->textSizeCounter(), 13);
         } else if (messages) {
             QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("不能将字体设置过小！")});
-            QCOMPARE(m_window->textSizeCounter(), 0);
+            QCOMPARE(m_window->practice()->textSizeCounter(), 0);
         }
         // A rebuilt page has its default size again; the counter stays.
-        const int counter = m_window->textSizeCounter();
-        m_window->treeClick();
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        const int counter = m_window->practice()->textSizeCounter();
+        m_window->practice()->treeClick();
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
         QCOMPARE(js("document.body.style.fontSize"), QString());
-        QCOMPARE(m_window->textSizeCounter(), counter);
+        QCOMPARE(m_window->practice()->textSizeCounter(), counter);
     }
 
     void showAllStopsAtTenThousand() {
@@ -285,8 +287,8 @@ private slots:
         m_bank->exec(QStringLiteral(
             "update opinion set questionid = questionid + 9998 where questionid <= 3"));
         m_bank->exec(QStringLiteral("update question set id = id + 9998 where id <= 3"));
-        m_window->treeClick();
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        m_window->practice()->treeClick();
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
         const auto captions = [&] {
             return js(
                 "['xs9999','xs10000','xs10001'].map(i=>document.getElementById(i).value).join()");
@@ -302,11 +304,11 @@ private slots:
         QVERIFY(m_window->button(QStringLiteral("NewImage10"))->isVisible());
         // A new page puts the pair back to 显示答案.
         m_window->button(QStringLiteral("NewImage10"))->click();
-        m_window->treeClick();
-        QTRY_COMPARE(m_window->pagesBuilt(), 3);
+        m_window->practice()->treeClick();
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 3);
         QVERIFY(m_window->button(QStringLiteral("NewImage10"))->isVisible());
         QCOMPARE(captions(), QStringLiteral("显示答案,显示答案,显示答案"));
-        QCOMPARE(m_window->page()->scriptErrors(), QStringList());
+        QCOMPARE(m_window->practice()->page()->scriptErrors(), QStringList());
     }
 
     void maximiseRestoreAndFullScreen() {
@@ -330,12 +332,12 @@ private slots:
         // Full screen from a normal window maximises it; 退出 restores it.
         m_window->button(QStringLiteral("NewImage17"))->click();
         QTRY_VERIFY(m_window->isMaximized());
-        QVERIFY(!m_window->tree()->isVisible());
+        QVERIFY(!m_window->practice()->tree()->isVisible());
         QVERIFY(m_window->button(QStringLiteral("NewImage18"))->isVisible());
         QVERIFY(!m_window->button(QStringLiteral("NewImage17"))->isVisible());
         m_window->button(QStringLiteral("NewImage18"))->click();
         QTRY_VERIFY(!m_window->isMaximized());
-        QVERIFY(m_window->tree()->isVisible());
+        QVERIFY(m_window->practice()->tree()->isVisible());
 
         // From a maximised window it stays maximised...
         m_window->toggleMaximized();
@@ -361,12 +363,12 @@ private slots:
             "insert into tree (id, parentid, code, nodename) values (5, 1, 2, '第二单元')"));
         m_bank->exec(QStringLiteral("update tree set parentid=5 where id=4"));
         m_bank->exec(QStringLiteral("update question set scbt='1' where id=4"));
-        const int built = m_window->pagesBuilt();
+        const int built = m_window->practice()->pagesBuilt();
         m_window->button(QStringLiteral("NewImage1"))->click();
         QVERIFY(PageWait::idle(m_window.get()));
         QCOMPARE(label("Label3"), QStringLiteral("收 藏 试 题"));
-        QCOMPARE(m_window->pagesBuilt(), built);
-        QVERIFY(m_window->currentChapterId() == 0);
+        QCOMPARE(m_window->practice()->pagesBuilt(), built);
+        QVERIFY(m_window->practice()->currentChapterId() == 0);
         QCOMPARE(js("document.body.innerText.trim()"), QString());
         m_prompts->clear();
         m_window->button(QStringLiteral("NewImage12"))->click();  // 提交试卷: nothing to grade
@@ -378,19 +380,20 @@ private slots:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         // Return on a chapter opens it as a click does.
-        m_window->tree()->setFocus();
-        m_window->tree()->setCurrentItem(m_window->tree()->topLevelItem(0)->child(0)->child(1));
-        const int built = m_window->pagesBuilt();
-        QTest::keyClick(m_window->tree(), Qt::Key_Return);
-        QTRY_COMPARE(m_window->pagesBuilt(), built + 1);
-        QCOMPARE(m_window->currentChapterId(), 4);
+        m_window->practice()->tree()->setFocus();
+        m_window->practice()->tree()->setCurrentItem(
+            m_window->practice()->tree()->topLevelItem(0)->child(0)->child(1));
+        const int built = m_window->practice()->pagesBuilt();
+        QTest::keyClick(m_window->practice()->tree(), Qt::Key_Return);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), built + 1);
+        QCOMPARE(m_window->practice()->currentChapterId(), 4);
 
         // Esc leaves full screen.
         m_window->button(QStringLiteral("NewImage17"))->click();
         QVERIFY(m_window->inFullScreen());
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QVERIFY(!m_window->inFullScreen());
-        QVERIFY(m_window->tree()->isVisible());
+        QVERIFY(m_window->practice()->tree()->isVisible());
         QTRY_VERIFY(!m_window->isMaximized());
 
         // Maximised, the logo moves right by what the window grew.

@@ -95,8 +95,8 @@ private slots:
     // their buttons, the second one's stem two lines long, in a size that stays readable.
     void firstScreenHoldsTwoQuestions() {
         m_window->show();
-        QTRY_COMPARE(m_window->pagesBuilt(), 1);
-        BrowserPage* page = m_window->page();
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 1);
+        BrowserPage* page = m_window->practice()->page();
         const Fit second = fit(page, QStringLiteral("#xs2"));
         QVERIFY2(
             second.bottom > 0 && second.bottom <= second.visible,

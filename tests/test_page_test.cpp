@@ -87,17 +87,19 @@ private:
         PageWait::until([&] { return through; });
         return graded;
     }
-    QString js(const QString& script) { return PageWait::run(m_window->page(), script).toString(); }
+    QString js(const QString& script) {
+        return PageWait::run(m_window->practice()->page(), script).toString();
+    }
     void open(int position) {
-        const int built = m_window->pagesBuilt();
+        const int built = m_window->practice()->pagesBuilt();
         QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(m_window->tree()); *it; ++it)
+        for (QTreeWidgetItemIterator it(m_window->practice()->tree()); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toInt() == position)
                 item = *it;
         QVERIFY(item);
-        m_window->tree()->setCurrentItem(item);
-        m_window->treeClick();
-        QTRY_COMPARE(m_window->pagesBuilt(), built + 1);
+        m_window->practice()->tree()->setCurrentItem(item);
+        m_window->practice()->treeClick();
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), built + 1);
     }
     void tick(const QStringList& ids) {
         for (const QString& id : ids)
@@ -148,7 +150,7 @@ private slots:
         m_window.reset(new MainWindow(*m_bank, *m_prompts));
         m_window->setResultFillDelay(10);
         m_window->show();
-        QTRY_COMPARE(m_window->pagesBuilt(), 1);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 1);
         m_resultText.clear();
     }
     void cleanup() {
@@ -186,21 +188,21 @@ private slots:
         tick(ticks);
         const QStringList values = dropDowns.split(',', Qt::SkipEmptyParts);
         for (int i = 0; i < values.size(); ++i)
-            m_window->page()->setValue(QStringLiteral("a%1").arg(5 + i), values.at(i));
+            m_window->practice()->page()->setValue(QStringLiteral("a%1").arg(5 + i), values.at(i));
         QVERIFY(gradePage());
         QCOMPARE(scoreRows(), rows);
         QCOMPARE(redStems(), red);
         const QString wrongIds = QString(red).remove(QStringLiteral("fan"));
         QCOMPARE(marked("ct"), wrongIds);
         QCOMPARE(marked("ct1"), wrongIds);
-        QVERIFY(m_window->linkHandled());
+        QVERIFY(m_window->practice()->linkHandled());
     }
 
     void favouritesViewGradesOnlyFavourites() {
         m_bank->exec(QStringLiteral("update question set scbt='1' where id=9"));
         m_window->button(QStringLiteral("NewImage1"))->click();
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
-        QCOMPARE(m_window->currentChapterId(), 6);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
+        QCOMPARE(m_window->practice()->currentChapterId(), 6);
         tick({"12"});
         QVERIFY(gradePage());
         QCOMPARE(scoreRows(), (QStringList{"A1型题:1:1", "A2型题:0:0"}));
@@ -225,7 +227,7 @@ private slots:
         QCOMPARE(js("['xs1','xs2','xs3'].map(i=>document.getElementById(i).value).join()"),
                  QStringLiteral("隐藏答案,隐藏答案,隐藏答案"));
         QVERIFY(m_window->button(QStringLiteral("NewImage16"))->isVisible());
-        QVERIFY(m_window->pageReady());
+        QVERIFY(m_window->practice()->pageReady());
         QCOMPARE(m_prompts->shown().last().caption, QStringLiteral("提示"));
         QCOMPARE(m_prompts->shown().last().text,
                  QStringLiteral("您是否把这次的错题放到错题题库中？"));
@@ -244,7 +246,7 @@ private slots:
     void noPromptInTheWrongQuestionView() {
         m_bank->exec(QStringLiteral("update question set ct='1' where id in (1, 2)"));
         m_window->enterCollectionView(ViewMode::WrongQuestions);
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
         closeResultWhenFilled();
         m_window->button(QStringLiteral("NewImage12"))->click();  // nothing ticked: both wrong
         QVERIFY(PageWait::idle(m_window.get()));
@@ -259,17 +261,17 @@ private slots:
         m_window->button(QStringLiteral("NewImage11"))->click();  // Cancel
         QCOMPARE(m_prompts->shown().last().text,
                  QStringLiteral("重新答题会清除当前所选的答案，是否继续？"));
-        QCOMPARE(m_window->pagesBuilt(), 1);
-        QVERIFY(PageWait::checked(m_window->page(), QStringLiteral("1")));
+        QCOMPARE(m_window->practice()->pagesBuilt(), 1);
+        QVERIFY(PageWait::checked(m_window->practice()->page(), QStringLiteral("1")));
         QCOMPARE(redStems(), QStringLiteral("fan2,fan3"));
 
         // OK builds the chapter on display again, even with another node selected.
-        m_window->tree()->setCurrentItem(m_window->tree()->topLevelItem(0));
+        m_window->practice()->tree()->setCurrentItem(m_window->practice()->tree()->topLevelItem(0));
         m_prompts->planAnswer(true);
         m_window->button(QStringLiteral("NewImage11"))->click();
-        QTRY_COMPARE(m_window->pagesBuilt(), 2);
-        QCOMPARE(m_window->currentChapterId(), 3);
-        QVERIFY(!PageWait::checked(m_window->page(), QStringLiteral("1")));
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 2);
+        QCOMPARE(m_window->practice()->currentChapterId(), 3);
+        QVERIFY(!PageWait::checked(m_window->practice()->page(), QStringLiteral("1")));
         QCOMPARE(redStems(), QString());
     }
 
@@ -284,7 +286,7 @@ private slots:
         QCOMPARE(m_prompts->errors().size(), 1);
         QCOMPARE(scoreRows(), QStringList());
         QCOMPARE(marked("ct"), QString());
-        QVERIFY(m_window->pageReady());
+        QVERIFY(m_window->practice()->pageReady());
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "MainWindowRig.h"
 #include "PageWait.h"
 #include "TestSupport.h"
+#include "app/MainStatusBar.h"
 #include "core/DataFolder.h"
 #include "pages/PracticeView.h"
 #include "pages/ReadingPlace.h"
@@ -40,13 +41,15 @@ class TestReadingPlace : public QObject {
     Q_OBJECT
 private:
     MainWindow& window() { return *m_rig->window; }
-    QVariant js(const QString& script) { return PageWait::run(window().page(), script); }
+    QVariant js(const QString& script) {
+        return PageWait::run(window().practice()->page(), script);
+    }
     // Starts the program anew on the same folder, as the candidate does the next day.
     void start() {
         m_rig.reset();
         m_rig.reset(new MainWindowRig(m_folder));
         window().show();
-        QTRY_COMPARE(window().pagesBuilt(), 1);
+        QTRY_COMPARE(window().practice()->pagesBuilt(), 1);
         QVERIFY(PageWait::idle(&window()));
     }
     int chapterId(const QString& name) {
@@ -117,22 +120,22 @@ private slots:
             QCOMPARE(int(place.view), view);
         // The link shows exactly the places the bank still has.
         start();
-        QCOMPARE(window().resumeLink()->isVisible(), inBank);
+        QCOMPARE(window().statusBar()->resumeLink()->isVisible(), inBank);
         if (inBank)
-            QCOMPARE(window().resumeLink()->text(), QStringLiteral("上次学到：循环"));
+            QCOMPARE(window().statusBar()->resumeLink()->text(), QStringLiteral("上次学到：循环"));
     }
 
     // The candidate reads on in the second chapter and closes; the next start opens as
     // designed, and the link takes them back to that question.
     void wayBackBetweenStarts() {
-        QVERIFY(!window().resumeLink()->isVisible());
+        QVERIFY(!window().statusBar()->resumeLink()->isVisible());
         // The chapter the program opens by itself, unread, is nobody's place.
         QTest::qWait(900);
         QVERIFY(!QFile::exists(DataFolder::path(QStringLiteral("place.ini"))));
 
         const int chapter = chapterId(QStringLiteral("循环"));
         QVERIFY(window().practice()->showChapter(chapter));
-        QTRY_COMPARE(window().pagesBuilt(), 2);
+        QTRY_COMPARE(window().practice()->pagesBuilt(), 2);
         QVERIFY(PageWait::idle(&window()));
         js(QStringLiteral("document.querySelectorAll('[id^=fan]')[17].scrollIntoView()"));
         const int question = topQuestion();
@@ -142,17 +145,17 @@ private slots:
 
         start();
         // The designed start: the first chapter, the link beside it.
-        QCOMPARE(window().currentChapterId(), chapterId(QStringLiteral("呼吸")));
-        QVERIFY(window().resumeLink()->isVisible());
-        QCOMPARE(window().resumeLink()->text(), QStringLiteral("上次学到：循环"));
+        QCOMPARE(window().practice()->currentChapterId(), chapterId(QStringLiteral("呼吸")));
+        QVERIFY(window().statusBar()->resumeLink()->isVisible());
+        QCOMPARE(window().statusBar()->resumeLink()->text(), QStringLiteral("上次学到：循环"));
         QSignalSpy shown(window().practice(), &PracticeView::questionShown);
-        window().resumeLink()->click();
+        window().statusBar()->resumeLink()->click();
         QTRY_COMPARE(shown.size(), 1);
         QCOMPARE(shown.first().at(0).toInt(), question);
         QCOMPARE(shown.first().at(1).toBool(), true);
-        QCOMPARE(window().currentChapterId(), chapter);
+        QCOMPARE(window().practice()->currentChapterId(), chapter);
         QCOMPARE(topQuestion(), question);
-        QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
+        QCOMPARE(window().practice()->viewMode(), ViewMode::ExerciseSet);
         // Opened by the link, the page is read: the place stays where it was.
         QTest::qWait(900);
         QCOMPARE(ReadingPlace::load(DataFolder::path(QStringLiteral("place.ini"))).questionId,
@@ -169,18 +172,18 @@ private slots:
                                   "chapterName=循环\n")
                        .arg(chapter));
         start();
-        window().resumeLink()->click();
-        QTRY_COMPARE(window().currentChapterId(), chapter);
+        window().statusBar()->resumeLink()->click();
+        QTRY_COMPARE(window().practice()->currentChapterId(), chapter);
         QVERIFY(PageWait::idle(&window()));
-        QCOMPARE(window().viewMode(), ViewMode::Favourites);
+        QCOMPARE(window().practice()->viewMode(), ViewMode::Favourites);
 
         QSqlQuery(m_rig->bank.database()).exec(QStringLiteral("update question set scbt=''"));
         window().enterCollectionView(ViewMode::ExerciseSet);
         QVERIFY(PageWait::idle(&window()));
-        window().resumeLink()->click();
+        window().statusBar()->resumeLink()->click();
         QVERIFY(PageWait::idle(&window()));
-        QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
-        QCOMPARE(window().currentChapterId(), chapter);
+        QCOMPARE(window().practice()->viewMode(), ViewMode::ExerciseSet);
+        QCOMPARE(window().practice()->currentChapterId(), chapter);
         QVERIFY(m_rig->prompts.texts().isEmpty());  // no "您没有收藏试题！" on the way
     }
 

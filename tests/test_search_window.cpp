@@ -60,7 +60,9 @@ private:
         QCOMPARE(searched.count(), 0);
         QVERIFY(searched.wait(5000));
     }
-    QVariant js(const QString& script) { return PageWait::run(m_rig->window->page(), script); }
+    QVariant js(const QString& script) {
+        return PageWait::run(m_rig->window->practice()->page(), script);
+    }
     // The outlined question's element id, and whether it lies wholly inside the viewport.
     QString marked() {
         return js(QStringLiteral(
@@ -78,7 +80,7 @@ private slots:
         const QString folder = TestSupport::makeProgramFolder(*m_dir, bankText());
         m_rig = std::make_unique<MainWindowRig>(folder);
         m_rig->window->show();
-        QTRY_COMPARE(m_rig->window->pagesBuilt(), 1);
+        QTRY_COMPARE(m_rig->window->practice()->pagesBuilt(), 1);
         m_rig->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
     }
@@ -131,19 +133,19 @@ private slots:
         m_rig->bank.exec(QStringLiteral("update question set scbt='1' where id=1"));
         w.enterCollectionView(ViewMode::Favourites);
         QVERIFY(PageWait::idle(&w));
-        QCOMPARE(w.viewMode(), ViewMode::Favourites);
+        QCOMPARE(w.practice()->viewMode(), ViewMode::Favourites);
 
         w.openSearch();
         typeInto(search()->queryField(), QStringLiteral("深处的目标"));
         // Pressed before the index is ready: the hit opens once it is.
         QTest::keyClick(search()->queryField(), Qt::Key_Return);
-        QTRY_COMPARE(w.viewMode(), ViewMode::ExerciseSet);
+        QTRY_COMPARE(w.practice()->viewMode(), ViewMode::ExerciseSet);
         QVERIFY(PageWait::idle(&w));
-        QCOMPARE(w.currentChapterId(), 5);
-        QCOMPARE(w.tree()->currentItem()->text(0), QStringLiteral("长篇"));
+        QCOMPARE(w.practice()->currentChapterId(), 5);
+        QCOMPARE(w.practice()->tree()->currentItem()->text(0), QStringLiteral("长篇"));
         QTRY_COMPARE(marked(), QStringLiteral("fan88 visible outlined"));
         QVERIFY(js(QStringLiteral("window.scrollY")).toDouble() > 0);
-        QVERIFY(w.page()->scriptErrors().isEmpty());
+        QVERIFY(w.practice()->page()->scriptErrors().isEmpty());
     }
 
     // A double click opens that hit; a hit in the chapter on display keeps the page (and
@@ -168,15 +170,15 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(PageWait::idle(&w));
-        QCOMPARE(w.currentChapterId(), 5);
+        QCOMPARE(w.practice()->currentChapterId(), 5);
         QTRY_COMPARE(marked(), QStringLiteral("fan78 visible outlined"));
 
         js(QStringLiteral("document.querySelector('input[type=radio]').checked=true"));
-        const int built = w.pagesBuilt();
+        const int built = w.practice()->pagesBuilt();
         type(QStringLiteral("填充题 3"));  // 填充题 3 and 30-39, all in the chapter shown
         QTest::keyClick(search()->queryField(), Qt::Key_Return);
         QTRY_COMPARE(marked(), QStringLiteral("fan11 visible outlined"));
-        QCOMPARE(w.pagesBuilt(), built);
+        QCOMPARE(w.practice()->pagesBuilt(), built);
         QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-found]').length")).toInt(), 1);
         QVERIFY(js(QStringLiteral("document.querySelector('input[type=radio]').checked")).toBool());
     }

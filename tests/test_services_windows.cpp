@@ -65,7 +65,7 @@ private slots:
             new BankCopyWindow(BankCopyWindow::Mode::Restore, *m_bank, *m_prompts, m_window.get()));
         m_window->setBackupWindows(m_backup.get(), m_restore.get());
         m_window->show();
-        QTRY_COMPARE(m_window->pagesBuilt(), 1);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), 1);
     }
     void cleanup() {
         m_backup.reset();
@@ -203,15 +203,16 @@ private slots:
         m_restore->choose();
 
         m_restore->pathBox()->setText(good);
-        const int built = m_window->pagesBuilt();
+        const int built = m_window->practice()->pagesBuilt();
         m_restore->confirm();
         QCOMPARE(m_prompts->texts().last(), QStringLiteral("成功恢复数据！"));
         QCOMPARE(TestSupport::bankRows(bankPath()), TestSupport::bankRows(good));
         QCOMPARE(digest(bankPath() + QStringLiteral(".bak")), original);
         // The program shows the restored bank at once.
-        QTRY_COMPARE(m_window->pagesBuilt(), built + 1);
+        QTRY_COMPARE(m_window->practice()->pagesBuilt(), built + 1);
         QCOMPARE(title(), QStringLiteral("明途题苑 中级职称  备份科目"));
-        QCOMPARE(m_window->tree()->topLevelItem(0)->text(0), QStringLiteral("备份的篇"));
+        QCOMPARE(m_window->practice()->tree()->topLevelItem(0)->text(0),
+                 QStringLiteral("备份的篇"));
     }
 
     // The start-up check and then the manual check, against a real server on loopback.

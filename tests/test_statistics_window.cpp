@@ -57,7 +57,9 @@ class TestStatisticsWindow : public QObject {
     Q_OBJECT
 private:
     MainWindow& window() { return *m_rig->window; }
-    QString js(const QString& script) { return PageWait::run(window().page(), script).toString(); }
+    QString js(const QString& script) {
+        return PageWait::run(window().practice()->page(), script).toString();
+    }
     // A page test of the chapter on display with question 1 right and question 2 left blank;
     // the result window closes once filled, after `inResult` ran on it.
     void submit(const std::function<void(ResultWindow*)>& inResult = {}) {
@@ -89,7 +91,7 @@ private slots:
             new MainWindowRig(TestSupport::makeProgramFolder(*m_dir, QString::fromUtf8(kBank))));
         window().setResultFillDelay(10);
         window().show();
-        QTRY_COMPARE(window().pagesBuilt(), 1);
+        QTRY_COMPARE(window().practice()->pagesBuilt(), 1);
     }
     void cleanup() {
         m_rig.reset();
@@ -134,7 +136,7 @@ private slots:
             QVERIFY(qobject_cast<QChartView*>(overResult->chartPage(0)));
             overResult->close();
         });
-        QTRY_VERIFY(window().pageReady());
+        QTRY_VERIFY(window().practice()->pageReady());
 
         window().openStatistics();
         StatisticsWindow* statistics = window().statisticsWindow();
@@ -162,10 +164,10 @@ private slots:
 
         // A double click on 循环 from the favourites view: the exercise set, that chapter.
         m_rig->bank.exec(QStringLiteral("update question set scbt='1' where id=1"));
-        const int built = window().pagesBuilt();
+        const int built = window().practice()->pagesBuilt();
         window().enterCollectionView(ViewMode::Favourites);
-        QTRY_COMPARE(window().pagesBuilt(), built + 1);
-        QCOMPARE(window().viewMode(), ViewMode::Favourites);
+        QTRY_COMPARE(window().practice()->pagesBuilt(), built + 1);
+        QCOMPARE(window().practice()->viewMode(), ViewMode::Favourites);
         statistics->present();
         const QRect cell = table->visualRect(table->model()->index(0, 2));
         // As a mouse does it: a press, then the second press of the double click.
@@ -173,9 +175,9 @@ private slots:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         const int chapter =
             m_rig->bank.integer(QStringLiteral("select id from tree where nodename='循环'"));
-        QTRY_COMPARE(window().currentChapterId(), chapter);
-        QCOMPARE(window().viewMode(), ViewMode::ExerciseSet);
-        QTRY_VERIFY(PageWait::run(window().page(),
+        QTRY_COMPARE(window().practice()->currentChapterId(), chapter);
+        QCOMPARE(window().practice()->viewMode(), ViewMode::ExerciseSet);
+        QTRY_VERIFY(PageWait::run(window().practice()->page(),
                                   QStringLiteral("document.getElementById('fan3') != null"))
                         .toBool());
         QVERIFY(!statistics->isVisible());
@@ -189,7 +191,7 @@ private slots:
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")),
                  QStringLiteral("0（0%）"));
         submit();
-        QTRY_VERIFY(window().pageReady());
+        QTRY_VERIFY(window().practice()->pageReady());
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(statistics, &activate);
         QCOMPARE(statistics->overviewText(QStringLiteral("overviewTried")),

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/ViewMode.h"
-#include "pages/ReadingPlace.h"
+#include "pages/PracticeView.h"
 #include "ui/PictureCatalogue.h"
+#include "ui/TabCycle.h"
 
 #include <QHash>
 #include <QList>
@@ -16,10 +17,12 @@ class BrowserPage;
 class ExamEntry;
 class FeedbackWindow;
 class LoginScreen;
+class MainCommandBar;
+class MainStatusBar;
+class MainTitleBar;
 class PageTestCommand;
 class ParameterWindow;
 class PictureButton;
-class PracticeView;
 class Prompts;
 class QLabel;
 class QPushButton;
@@ -44,8 +47,7 @@ public:
     void showStep();
     void activationStep();
 
-    // View switches.
-    void exerciseSetSwitch();
+    // View switches (the exercise set, or a collection), after the inputs before them.
     void enterCollectionView(ViewMode mode);
 
     // Chrome.
@@ -72,12 +74,10 @@ public:
     StatisticsWindow* statisticsWindow() const { return m_statistics; }
     // 上次学到: the chapter and question where the candidate stopped last time, in its view.
     void openLastPlace();
-    QPushButton* resumeLink() const { return m_resumeLink; }
+    MainStatusBar* statusBar() const { return m_statusBar; }
     SearchWindow* searchWindow() const { return m_search; }
 
     // The commands behind the toolbars, reached directly by tests and benchmarks.
-    void buildTree();
-    void treeClick();
     void submit();
     void gradePage(std::function<void(bool graded, const QList<int>& newlyWrong)> done);
     void setResultFillDelay(int ms);
@@ -89,19 +89,8 @@ public:
     // Tells whether this machine is on a network; replaceable for tests.
     void setConnectivityTest(std::function<bool()> test);
 
-    // The practice view's state.
+    // The practice view: its state and commands, for tests and benchmarks too.
     PracticeView* practice() const { return m_practice; }
-    ViewMode viewMode() const;
-    QString viewCaption() const;
-    const QList<int>& nodeMap() const;
-    int currentChapterId() const;
-    bool pageReady() const;
-    bool linkHandled() const;
-    bool busy() const;
-    int pagesBuilt() const;
-    int textSizeCounter() const;
-    QTreeWidget* tree() const;
-    BrowserPage* page() const;
     QString subjectKey() const { return m_subjectKey; }
     // Any picture button of the window, by its design name.
     PictureButton* button(const QString& objectName) const;
@@ -114,7 +103,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -123,16 +111,11 @@ private:
     void creationStep();
     void readSubject();
     void buildLayout();
-    QWidget* buildTitleBar();
-    QWidget* buildCommandBar();
-    QWidget* buildStatusBar();
     QList<QWidget*> tabStops() const;
-    PictureButton* addButton(QWidget* parent, const PictureCatalogue::Button& row);
-    void placeTitleButtons();
     void placeLogo();
+    void wireBars();
     void startMove();
     void reportMissingPictures();
-    void showLastPlace();
 
     Bank& m_bank;
     Prompts& m_prompts;
@@ -151,15 +134,8 @@ private:
     int m_widthBeforeMaximize = 0;
     QString m_subjectKey;
 
-    QWidget* m_titleBar = nullptr;
-    QLabel* m_titleLabel = nullptr;
-    QLabel* m_label2 = nullptr;  // the subject named in error reports
-    QWidget* m_commandBar = nullptr;
-    QWidget* m_commandFiller = nullptr;
-    QLabel* m_logo = nullptr;
-    QLabel* m_statusPanels[3] = {};
-    QHash<QString, PictureButton*> m_buttons;
-    QPushButton* m_resumeLink = nullptr;
-    QList<QWidget*> m_tabStops;  // in reading order
-    ReadingPlace m_lastPlace;    // as it was at start: the way back the link offers
+    MainTitleBar* m_titleBar = nullptr;
+    MainCommandBar* m_commandBar = nullptr;
+    MainStatusBar* m_statusBar = nullptr;
+    TabCycle m_tabs;
 };

@@ -23,8 +23,8 @@ public:
     static bool is(const QString& code, Index index) { return indexOf(code) == index; }
     // The section's name where the program names it: "单项选择题" … "配伍选择题".
     static QString title(int index) {
-        static const char16_t* const titles[kCount] = {u"单项选择题", u"多项选择题",
-                                                       u"案例分析题", u"配伍选择题"};
+        static const char16_t* const titles[kCount] = {u"单项选择题", u"多项选择题", u"案例分析题",
+                                                       u"配伍选择题"};
         return index >= 0 && index < kCount ? QString::fromUtf16(titles[index]) : QString();
     }
 };

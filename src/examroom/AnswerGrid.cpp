@@ -21,8 +21,7 @@ QList<AnswerGrid::Item> AnswerGrid::layout(const std::array<int, 4>& counts,
         running += count;
         if (count <= 0)
             continue;
-        items.append({label(s), QString(),
-                      QRect(30, 25 * row + base + offset, 200, 23)});
+        items.append({label(s), QString(), QRect(30, 25 * row + base + offset, 200, 23)});
         base += 50;
         QStringList captions;
         if (s == 2) {

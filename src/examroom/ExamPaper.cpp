@@ -151,10 +151,12 @@ ExamPaper::Page ExamPaper::page(const Entry& e, bool withPicture, bool startOfPa
         QString option;
         if (ExamSection::is(e.lx, ExamSection::Single))
             option = Fragments::radioOption(id, Bank::text(q, 1), code, Bank::text(q, 3));
-        else if (ExamSection::is(e.lx, ExamSection::Multiple) || ExamSection::is(e.lx, ExamSection::Case))
+        else if (ExamSection::is(e.lx, ExamSection::Multiple) ||
+                 ExamSection::is(e.lx, ExamSection::Case))
             option = examCheckBox(id, Bank::text(q, 1), code, Bank::text(q, 3));
         f << QStringLiteral("<br>") << option << QStringLiteral("<br>");
-        if (!ExamSection::is(e.lx, ExamSection::Matching) && !code.isEmpty() && e.tjda.contains(code))
+        if (!ExamSection::is(e.lx, ExamSection::Matching) && !code.isEmpty() &&
+            e.tjda.contains(code))
             page.checkIds << id;
     }
     if (review && !ExamSection::is(e.lx, ExamSection::Matching))

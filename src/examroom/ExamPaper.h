@@ -32,7 +32,7 @@ public:
     struct Grading {
         std::array<int, 4> right{};
         std::array<int, 4> wrong{};
-        QList<QPair<QString, bool>> cells;  // cell name, right
+        QList<QPair<QString, bool>> cells;   // cell name, right
         QList<StudyRecord::Answer> answers;  // every question of the paper
         QString resultHtml;
     };

@@ -12,6 +12,7 @@
 #include "ui/DesktopLauncher.h"
 #include "ui/PictureButton.h"
 #include "ui/Prompts.h"
+#include "ui/TabCycle.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -62,8 +63,9 @@ ExamRoomWindow::ExamRoomWindow(Bank& bank, Prompts& prompts, const Settings& set
       m_random(settings.seed ? settings.seed : quint32(QDateTime::currentMSecsSinceEpoch())),
       m_paper(bank),
       m_commands(new CommandQueue(this)) {
-    m_commands->setFailureHandler(
-        [this](const std::exception_ptr& failure) { m_prompts.error(BankError::reasonFor(failure)); });
+    m_commands->setFailureHandler([this](const std::exception_ptr& failure) {
+        m_prompts.error(BankError::reasonFor(failure));
+    });
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("人机对话"));
     // A dialog of the entry screens, so that the window manager keeps it above them, with
@@ -370,8 +372,11 @@ void ExamRoomWindow::orderTabStops() {
     for (const QString& name : std::as_const(m_cellOrder))
         stops << m_cells.value(name);
     stops << m_previous << m_next << m_calculator << m_handIn;
-    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
-        QWidget::setTabOrder(stops.at(i), stops.at(i + 1));
+    m_tabs.setStops(stops);
+}
+
+bool ExamRoomWindow::focusNextPrevChild(bool next) {
+    return m_tabs.move(next) || QDialog::focusNextPrevChild(next);
 }
 
 void ExamRoomWindow::paintCell(const QString& tid, const QColor& colour) {

@@ -2,6 +2,7 @@
 
 #include "core/CommandQueue.h"
 #include "examroom/ExamPaper.h"
+#include "ui/TabCycle.h"
 
 #include <QDialog>
 #include <QHash>
@@ -74,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildLayout();
@@ -103,12 +105,13 @@ private:
     QRandomGenerator m_random;
     ExamPaper m_paper;
     CommandQueue* m_commands;
+    TabCycle m_tabs;  // the page, the grid in paper order, the buttons
     QString m_current;
     bool m_ready = false;
     bool m_started = false;
-    bool m_keysOn = false;    // letters answer: the paper is on display and not handed in
-    bool m_handedIn = false;  // only once grading has succeeded
-    bool m_leaving = false;   // a move has stored the entry on display and shows the next
+    bool m_keysOn = false;     // letters answer: the paper is on display and not handed in
+    bool m_handedIn = false;   // only once grading has succeeded
+    bool m_leaving = false;    // a move has stored the entry on display and shows the next
     bool m_replaying = false;  // a held key is being delivered at its turn
     QSet<int> m_heldKeys;      // keys whose press waited: their release waits too
     int m_lastToken = 0;

@@ -34,6 +34,6 @@ private:
     Prompts& m_prompts;
     std::array<QLineEdit*, 4> m_fields{};
     bool m_proceed = false;
-    QPoint m_corner;      // where the outer top-left corner belongs
-    QMargins m_frame;     // the window manager's frame, as last seen
+    QPoint m_corner;   // where the outer top-left corner belongs
+    QMargins m_frame;  // the window manager's frame, as last seen
 };

@@ -403,9 +403,9 @@ void StatisticsWindow::fillPageTestChart(const QList<StudyStatistics::Day>& days
                 series->append(QDateTime(day.day, QTime(12, 0)).toMSecsSinceEpoch(),
                                StudyStatistics::accuracy(day.answered, day.right));
         chart->addSeries(series);
-        QDateTimeAxis* x = timeAxis(QDateTime(days.first().day, QTime(12, 0)),
-                                    QDateTime(days.last().day, QTime(12, 0)),
-                                    QStringLiteral("MM-dd"));
+        QDateTimeAxis* x =
+            timeAxis(QDateTime(days.first().day, QTime(12, 0)),
+                     QDateTime(days.last().day, QTime(12, 0)), QStringLiteral("MM-dd"));
         x->setTitleText(QStringLiteral("日期"));
         chart->addAxis(x, Qt::AlignBottom);
         QValueAxis* y = percentAxis(QStringLiteral("正确率"));
@@ -547,19 +547,18 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
             placeBarLabels(chart, series, lengths, labels);
         });
         const QList<StudyStatistics::TypeRow> shown(types.crbegin(), types.crend());
-        connect(series, &QHorizontalBarSeries::hovered, this,
-                [shown](bool state, int index, QBarSet*) {
-                    if (!state || index < 0 || index >= shown.size())
-                        return;
-                    const StudyStatistics::TypeRow& row = shown.at(index);
-                    QToolTip::showText(QCursor::pos(),
-                                       QStringLiteral("%1\n答对 %2/%3 次（%4）")
-                                           .arg(row.type)
-                                           .arg(row.right)
-                                           .arg(row.answers)
-                                           .arg(StudyStatistics::accuracyText(row.answers,
-                                                                              row.right)));
-                });
+        connect(
+            series, &QHorizontalBarSeries::hovered, this, [shown](bool state, int index, QBarSet*) {
+                if (!state || index < 0 || index >= shown.size())
+                    return;
+                const StudyStatistics::TypeRow& row = shown.at(index);
+                QToolTip::showText(QCursor::pos(),
+                                   QStringLiteral("%1\n答对 %2/%3 次（%4）")
+                                       .arg(row.type)
+                                       .arg(row.right)
+                                       .arg(row.answers)
+                                       .arg(StudyStatistics::accuracyText(row.answers, row.right)));
+            });
     }
     setChart(2, chart);
     m_chartStacks[2]->setCurrentIndex(types.isEmpty() ? 0 : 1);
@@ -567,18 +566,18 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
 
 bool StatisticsWindow::exportChapters() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposed =
-        QDir(folder).filePath(QStringLiteral("学习统计-章节-%1.csv")
-                                  .arg(Clock::today().toString(Qt::ISODate)));
+    const QString proposed = QDir(folder).filePath(
+        QStringLiteral("学习统计-章节-%1.csv").arg(Clock::today().toString(Qt::ISODate)));
     QString path = m_prompts.saveFileName(QStringLiteral("导出章节表"), proposed);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (QFileInfo::exists(path) &&
-        !m_prompts.ask(QStringLiteral("提示"),
-                       QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path)),
-                       Prompts::Buttons::YesNo, Prompts::Icon::Question))
+        !m_prompts.ask(
+            QStringLiteral("提示"),
+            QStringLiteral("文件 %1 已经存在，要替换它吗？").arg(QDir::toNativeSeparators(path)),
+            Prompts::Buttons::YesNo, Prompts::Icon::Question))
         return false;
     // Written beside its target and renamed into place: a failed write leaves the old file.
     QSaveFile file(path);

@@ -50,9 +50,9 @@ StudyStatistics::Overview StudyStatistics::overview(const Bank& bank) {
         o.right = history.value(2).toInt();
         o.unanswered = history.value(3).toInt();
     }
-    o.days = bank.integer(QStringLiteral(
-        "select count(*) from (select substr(taken_at, 1, 10) from study_page_test"
-        " union select substr(handed_in_at, 1, 10) from study_exam)"));
+    o.days = bank.integer(
+        QStringLiteral("select count(*) from (select substr(taken_at, 1, 10) from study_page_test"
+                       " union select substr(handed_in_at, 1, 10) from study_exam)"));
     o.wrongBook = bank.integer(QStringLiteral("select count(*) from question where ct='1'"));
     return o;
 }
@@ -162,25 +162,25 @@ QList<StudyStatistics::Exam> StudyStatistics::exams(const Bank& bank) {
 
 QList<StudyStatistics::TypeRow> StudyStatistics::types(const Bank& bank) {
     QList<TypeRow> rows;
-    QSqlQuery query = bank.exec(QStringLiteral(
-        "select t.title, sum(s.times_answered), sum(s.times_right)"
-        " from study_question s join question q on q.id = s.question_id"
-        " join readtext r on r.id = q.readtextid join qtype t on t.id = r.qtypeid"
-        " where s.times_answered > 0 group by t.title order by min(t.rowid)"));
+    QSqlQuery query = bank.exec(
+        QStringLiteral("select t.title, sum(s.times_answered), sum(s.times_right)"
+                       " from study_question s join question q on q.id = s.question_id"
+                       " join readtext r on r.id = q.readtextid join qtype t on t.id = r.qtypeid"
+                       " where s.times_answered > 0 group by t.title order by min(t.rowid)"));
     while (query.next())
         rows.append({Bank::text(query, 0), query.value(1).toInt(), query.value(2).toInt()});
     return rows;
 }
 
 QString StudyStatistics::chapterTip(const Bank& bank, int chapterId) {
-    QSqlQuery query = bank.exec(
-        QStringLiteral(
-            "select count(*), count(s.question_id), coalesce(sum(s.times_answered), 0),"
-            " coalesce(sum(s.times_right), 0)"
-            " from readtext r join question q on q.readtextid = r.id"
-            " left join study_question s on s.question_id = q.id and s.times_answered > 0"
-            " where r.treeid = ?"),
-        {chapterId});
+    QSqlQuery query =
+        bank.exec(QStringLiteral(
+                      "select count(*), count(s.question_id), coalesce(sum(s.times_answered), 0),"
+                      " coalesce(sum(s.times_right), 0)"
+                      " from readtext r join question q on q.readtextid = r.id"
+                      " left join study_question s on s.question_id = q.id and s.times_answered > 0"
+                      " where r.treeid = ?"),
+                  {chapterId});
     if (!query.next())
         return {};
     const int questions = query.value(0).toInt();

@@ -63,7 +63,11 @@ inline bool settled(BrowserPage* page, int timeoutMs = 15000) {
 // The window's commands and its page's calls are all through.
 template <typename Window>
 bool idle(Window* window, int timeoutMs = 15000) {
-    return until([&] { return !window->busy() && window->page()->isIdle(); }, timeoutMs);
+    // The main window's inputs are its practice view's.
+    if constexpr (requires { window->practice(); })
+        return idle(window->practice(), timeoutMs);
+    else
+        return until([&] { return !window->busy() && window->page()->isIdle(); }, timeoutMs);
 }
 
 inline QString value(BrowserPage* page, const QString& id) {

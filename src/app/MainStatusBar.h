@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pages/ReadingPlace.h"
+
+#include <QWidget>
+
+class Bank;
+class QLabel;
+class QPushButton;
+
+// The main window's status bar: the designed panels (question count, the service line, the
+// date and time), then the links added beside them, moving none of them: 搜索试题, 学习统计
+// and 上次学到：<chapter>, the way back to where the candidate stopped last time.
+class MainStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainStatusBar(QWidget* parent = nullptr);
+
+    void setQuestionCount(const QString& count);
+    void setDateTime(const QString& text);
+    // The place the candidate stopped at last time, shown while `bank` still has that chapter.
+    void setLastPlace(const ReadingPlace& place, const Bank& bank);
+    const ReadingPlace& lastPlace() const { return m_lastPlace; }
+    // Shows 上次学到 while the bank has the chapter, hides it once it has not.
+    void checkLastPlace(const Bank& bank);
+
+    QPushButton* searchLink() const { return m_search; }
+    QPushButton* statisticsLink() const { return m_statistics; }
+    QPushButton* resumeLink() const { return m_resume; }
+
+signals:
+    void searchRequested();
+    void statisticsRequested();
+    void lastPlaceRequested();
+
+private:
+    QPushButton* addLink(const QString& text, const char* name, const QString& tip);
+
+    QLabel* m_panels[3] = {};
+    QPushButton* m_search;
+    QPushButton* m_statistics;
+    QPushButton* m_resume;
+    ReadingPlace m_lastPlace;
+};
