@@ -21,12 +21,30 @@ for p in "${packages[@]}"; do
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+# The test suite checks the question pages with axe-core from npm (package.json): Node and
+# npm come from Debian on a machine that has none.
+command -v npm >/dev/null || missing+=(nodejs npm)
+
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo=""
     [[ $(id -u) -eq 0 ]] || sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm ci starts from an empty node_modules, so it runs only when the lock file or package.json
+# changed since the last install (or that install is gone).
+stamp=node_modules/.mingtu-installed.sha256
+if [[ -f node_modules/axe-core/axe.min.js ]] && sha256sum --status -c "$stamp" 2>/dev/null; then
+    :
+else
+    echo "Installing the npm packages of package-lock.json"
+    if ! npm ci --no-audit --no-fund; then
+        echo "setup.sh: npm ci failed; the page accessibility test needs axe-core (package.json)" >&2
+        exit 1
+    fi
+    sha256sum package.json package-lock.json >"$stamp"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -129,6 +129,24 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
         QTRY_COMPARE(changes.size(), 1);
     }
+    // Clicks the text of an option ("B:乙") with the mouse, as the candidate may instead of
+    // its box, and waits until the room has heard of the change.
+    void clickText(const QString& id) {
+        QSignalSpy changes(m_room->page(), &BrowserPage::inputsChanged);
+        const QStringList xy =
+            js(QStringLiteral(
+                   "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
+                   "var t=document.createRange();t.selectNodeContents(e.nextSibling);"
+                   "var r=t.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                   "Math.round(r.top+r.height/2);})()")
+                   .arg(id))
+                .split(',');
+        QVERIFY(xy.size() == 2);
+        QWidget* target = m_room->page()->view()->focusProxy();
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
+        QTRY_COMPARE(changes.size(), 1);
+    }
     // Chooses a drop-down's letter from the keyboard, as the candidate may.
     void choose(const QString& id, char letter) {
         QSignalSpy changes(m_room->page(), &BrowserPage::inputsChanged);
@@ -504,6 +522,45 @@ private slots:
         QVERIFY(PageWait::idle(m_room.get()));
         QCOMPARE(focused(), QStringLiteral("计算器"));
         QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
+    }
+
+    // An option's text answers as its box does; the page's own script ticking a box answers
+    // nothing, though the page shows the tick.
+    void optionTextAnswers() {
+        m_room = openRoom();
+        QTRY_VERIFY(m_room->paperReady());
+        js("document.getElementById('1').click()");  // A of question 1
+        QCOMPARE(js("document.getElementById('1').checked"), QStringLiteral("true"));
+        m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(m_room->currentTid(), QStringLiteral("2"));
+        QCOMPARE(tjda("1"), QString());
+
+        m_room->move(ExamRoomWindow::Target::Previous);
+        QVERIFY(PageWait::idle(m_room.get()));
+        clickText("2");  // B of question 1
+        QCOMPARE(js("document.getElementById('2').checked"), QStringLiteral("true"));
+        m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(tjda("1"), QStringLiteral("B"));
+
+        clickText("6");  // C of question 2
+        m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
+        clickText("7");  // A of question 3
+        m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(tjda("2"), QStringLiteral("C"));
+        QCOMPARE(tjda("3"), QStringLiteral("A"));
+
+        // Check boxes: the texts of D and B, then of D again, store B.
+        QCOMPARE(m_room->currentTid(), QStringLiteral("4"));
+        clickText("17");
+        clickText("15");
+        clickText("17");
+        m_room->move(ExamRoomWindow::Target::Next);
+        QVERIFY(PageWait::idle(m_room.get()));
+        QCOMPARE(tjda("4"), QStringLiteral("B"));
     }
 
     // 人机对话 → parameters → 进 入 → log-in → 登陆考场 → confirmation → 开始考试 → exam room;

@@ -8,16 +8,22 @@
 #include <unistd.h>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("mingtu"));
+    // The program speaks Chinese whatever the machine is set to (often English or plain C):
+    // Qt's widgets write numbers and dates, and name file types, in the default locale. The
+    // program's own date texts use fixed formats and are not touched by it.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // The windows' own texts in a plain Chinese face, not whatever the system falls back to.
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
                       QStringLiteral("WenQuanYi Micro Hei"), font.family()});
     setFont(font);
-    // Standard dialog texts in Chinese.
+    // Standard dialog texts (buttons, the file dialogs' labels and columns) in Chinese, on a
+    // system in any language.
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -29,7 +29,9 @@ QString jsonArray(const QStringList& list) {
 // The program's own script in every page, in the program's world. It tells the program of
 // the candidate's real activations of the question buttons and of changes to the answer
 // inputs, and keeps every link on the page. Events that page script makes (a .click(), a
-// dispatched event) are not trusted and tell nothing.
+// dispatched event) are not trusted and tell nothing. It also gives the answer inputs what
+// the question markup leaves out: a name for screen readers, and an option text that ticks
+// its option when the candidate clicks it, as a label would.
 const char* const kPageWorldScript = R"JS(
 (function () {
   'use strict';
@@ -56,8 +58,13 @@ const char* const kPageWorldScript = R"JS(
   }
   var commands = { corvalescbt: 'scbt', corvalectfk: 'ctfk' };
   var address = /http:\/\/(scbt|ctfk)(\d{1,9})'/;
+  // The element of the click under way when the candidate made it (mouse, key, assistive
+  // technology), else null: a tick box changes in the activation of a click on it, and the
+  // change event counts as trusted even when page script's .click() started it.
+  var clickedByCandidate = null;
   window.addEventListener('click', function (event) {
     var target = event.target;
+    clickedByCandidate = event.isTrusted ? target : null;
     if (!(target instanceof Element)) return;
     // No link leaves the page, whoever clicks it and whatever its address.
     if (target.closest('a[href], area[href]')) event.preventDefault();
@@ -81,16 +88,156 @@ const char* const kPageWorldScript = R"JS(
   new MutationObserver(function () {
     for (var i = 0; i < embedded.length; i++)
       while (embedded[i].length) embedded[i][0].remove();
+    nameNew();
   }).observe(document, { childList: true, subtree: true });
-  window.addEventListener('change', function (event) {
+
+  // The candidate's answers as the program reads them: every input's check mark and value.
+  function tellInputs() {
     var token = window.mingtuToken;
-    if (!event.isTrusted || !token) return;
+    if (!token) return;
     var states = {};
-    var inputs = document.querySelectorAll('input[id], select[id]');
-    for (var i = 0; i < inputs.length; i++)
-      states[inputs[i].id] = [!!inputs[i].checked, String(inputs[i].value)];
+    var found = document.querySelectorAll('input[id], select[id]');
+    for (var i = 0; i < found.length; i++)
+      states[found[i].id] = [!!found[i].checked, String(found[i].value)];
     tell(function () { bridge.inputs(token, states); });
+  }
+  window.addEventListener('change', function (event) {
+    var target = event.target;
+    if (!event.isTrusted) return;
+    if (isChoice(target)) {
+      var byCandidate = clickedByCandidate === target;
+      clickedByCandidate = null;
+      if (!byCandidate) return;
+    }
+    tellInputs();
   }, true);
+
+  // An option is written as its tick box followed by its text ("A:…") up to the line break,
+  // with no <label> around it. What follows finds that text for a tick box, and the tick box
+  // for a piece of text.
+  var controls = 'input, select, textarea, button';
+  function isChoice(node) {
+    return node.nodeType === 1 && node.tagName === 'INPUT' &&
+        (node.type === 'radio' || node.type === 'checkbox');
+  }
+  // A line of the page ends at a break, at a block (the picture's paragraph, the answer box,
+  // a table…) or where another control begins.
+  var blocks = new RegExp('^(BR|HR|P|DIV|CENTER|TABLE|CAPTION|THEAD|TBODY|TFOOT|TR|TD|TH|UL|' +
+      'OL|LI|DL|DT|DD|H[1-6]|PRE|BLOCKQUOTE|SECTION|ARTICLE|HEADER|FOOTER|NAV|ASIDE|MAIN|' +
+      'FIGURE|FIGCAPTION|FIELDSET|FORM|ADDRESS|DETAILS)$');
+  function endsLine(node) {
+    if (node.nodeType !== 1) return false;
+    return blocks.test(node.tagName) || node.matches(controls) ||
+        node.querySelector(controls) !== null;
+  }
+  function textOf(node) {
+    if (node.nodeType === 3) return node.data;
+    if (node.nodeType !== 1 || node.tagName === 'SCRIPT' || node.tagName === 'STYLE') return '';
+    if (node.tagName === 'IMG') return node.getAttribute('alt') || '';
+    var text = '';
+    for (var child = node.firstChild; child; child = child.nextSibling) text += textOf(child);
+    return text;
+  }
+  function tidy(text) {
+    return text.replace(/\s+/g, ' ').trim();
+  }
+  // The text of a line around one control, the control's own content left out.
+  function lineText(control, before) {
+    var text = '';
+    if (before) {
+      for (var node = control.previousSibling; node && !endsLine(node); node = node.previousSibling)
+        text = textOf(node) + text;
+    }
+    for (node = control.nextSibling; node && !endsLine(node); node = node.nextSibling)
+      text += textOf(node);
+    return tidy(text);
+  }
+  // The tick box whose option text holds this node, if any: the nearest control before it on
+  // its line, looked for from the node and each element around it.
+  function choiceBefore(node) {
+    for (var n = node; n && n !== document.body && n !== document.documentElement;
+         n = n.parentNode) {
+      for (var before = n.previousSibling; before; before = before.previousSibling) {
+        if (isChoice(before)) return before;
+        if (endsLine(before)) return null;
+      }
+    }
+    return null;
+  }
+
+  // Screen readers name an input by its label, and these have none: each tick box is named
+  // by its option text, each drop-down by the line of its question (number and text), each
+  // picture as the question's picture. Names the bank's own markup gives are kept. One
+  // search of the document per change finds what is still unnamed, so that a page built in
+  // one call costs one pass over its inputs.
+  var unnamed = 'input[type=radio]:not([aria-label]):not([aria-labelledby]),' +
+      'input[type=checkbox]:not([aria-label]):not([aria-labelledby]),' +
+      'select:not([aria-label]):not([aria-labelledby]),' +
+      'img:not([alt]):not([title]):not([aria-label]):not([aria-labelledby])';
+  var labels = document.getElementsByTagName('label');
+  function nameNew() {
+    var found = document.querySelectorAll(unnamed);
+    for (var i = 0; i < found.length; i++) {
+      var element = found[i];
+      // (An input's labels are sought through the whole document: only when there are any.)
+      if (labels.length > 0 && element.labels && element.labels.length > 0) continue;
+      var name;
+      if (element.tagName === 'IMG')
+        name = '试题图片';
+      else
+        name = lineText(element, element.tagName === 'SELECT') || String(element.value || '');
+      if (name) element.setAttribute('aria-label', name);
+    }
+  }
+
+  // A click on an option's text ticks its option, as a click on a label does: the same
+  // events reach the page (click, input, change), and the change reaches the program as the
+  // candidate's, since it was the candidate's click. Only the candidate's own click counts,
+  // and not one on a link or button inside the text, on text that belongs to no option, or
+  // one that ended a selection of text.
+  var interactive = 'a, area, button, input, select, textarea, label, summary, [onclick], ' +
+      '[role=button], [role=link], [contenteditable]';
+  function within(text, x, y) {
+    var range = document.createRange();
+    range.selectNodeContents(text);
+    var boxes = range.getClientRects();
+    for (var i = 0; i < boxes.length; i++) {
+      var box = boxes[i];
+      if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) return true;
+    }
+    return false;
+  }
+  // What the click landed on: the text under the pointer when the element holds it directly
+  // (bare option text lies in the body), else the element itself, unless that is only the
+  // page or a box around other controls.
+  function clickedNode(event) {
+    var target = event.target;
+    var caret = document.caretRangeFromPoint(event.clientX, event.clientY);
+    var text = caret && caret.startContainer;
+    if (text && text.nodeType === 3 && text.parentNode === target &&
+        within(text, event.clientX, event.clientY))
+      return text;
+    if (target === document.body || target === document.documentElement ||
+        target.querySelector(controls))
+      return null;
+    return target;
+  }
+  window.addEventListener('click', function (event) {
+    if (!event.isTrusted || event.button !== 0 || event.defaultPrevented) return;
+    var target = event.target;
+    if (!(target instanceof Element) || target.closest(interactive)) return;
+    var selection = window.getSelection();
+    if (selection && !selection.isCollapsed) return;
+    var node = clickedNode(event);
+    var choice = node && choiceBefore(node);
+    if (!choice || choice.disabled) return;
+    var before = choice.checked;
+    choice.focus({ preventScroll: true });
+    // The page sees the events of a click on the tick box. That click is the script's, so
+    // the change listener above does not tell the program: it is told here instead.
+    choice.click();
+    if (choice.checked !== before) tellInputs();
+  });
 })();
 )JS";
 }  // namespace

@@ -1,7 +1,8 @@
 #include "ui/QtPrompts.h"
 
+#include "ui/FileChooser.h"
+
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -103,17 +104,16 @@ void QtPrompts::error(const QString& text) {
 
 QString QtPrompts::saveFileName(const QString& caption, const QString& proposed) {
     const QPointer<QWidget> parent = owner();
-    const QString name =
-        QFileDialog::getSaveFileName(parent, caption, proposed, QStringLiteral("所有文件 (*)"),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    FileChooser dialog(FileChooser::Mode::Save, caption, proposed, parent);
+    dialog.exec();
     returnFocus(parent);
-    return name;
+    return dialog.chosen();
 }
 
 QString QtPrompts::openFileName(const QString& caption, const QString& folder) {
     const QPointer<QWidget> parent = owner();
-    const QString name =
-        QFileDialog::getOpenFileName(parent, caption, folder, QStringLiteral("所有文件 (*)"));
+    FileChooser dialog(FileChooser::Mode::Open, caption, folder, parent);
+    dialog.exec();
     returnFocus(parent);
-    return name;
+    return dialog.chosen();
 }
