@@ -1,6 +1,6 @@
+#include "GuiTestMain.h"
 #include "PageWait.h"
 #include "TestSupport.h"
-#include "app/Application.h"
 #include "bank/Bank.h"
 #include "core/ProgramFolder.h"
 #include "pages/ChapterPageBuilder.h"
@@ -71,10 +71,8 @@ private:
         QSqlQuery q = m_bank.exec(QStringLiteral("select id from tree where nodename=?"), {name});
         if (!q.next())
             return {};
-        PageNumbering numbering;
         ChapterPageBuilder::Page page;
-        ChapterPageBuilder(m_bank).build(q.value(0).toInt(), ViewMode::ExerciseSet, numbering,
-                                         page);
+        ChapterPageBuilder(m_bank).build(q.value(0).toInt(), ViewMode::ExerciseSet, page);
         return page.fragments;
     }
     // The centre of what a script expression yields (an element or a range), scrolled into
@@ -377,10 +375,5 @@ private:
     BrowserPage* m_page = nullptr;
 };
 
-int main(int argc, char** argv) {
-    Application::prepareEnvironment();
-    Application app(argc, argv);
-    TestPageAccessibility test;
-    return QTest::qExec(&test, argc, argv);
-}
+MINGTU_GUI_TEST_MAIN(TestPageAccessibility)
 #include "test_page_accessibility.moc"
