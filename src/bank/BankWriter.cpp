@@ -52,8 +52,8 @@ private:
 }  // namespace
 
 void BankWriter::write(const BankContent& content, const QString& filePath) {
-    const QString temporary =
-        filePath + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + ".tmp";
+    const QString temporary = filePath + QStringLiteral(".") +
+                              QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     try {
         Bank bank(QStringLiteral("writer-") + temporary);
         bank.create(temporary);

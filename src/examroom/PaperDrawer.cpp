@@ -89,8 +89,8 @@ int PaperDrawer::draw(const std::array<int, 4>& counts) {
             } else {
                 const QVariantList& row = pool.at(cursor.row());
                 if (section < 2) {
-                    Bank::run(insert, {QString::number(paper), code, QString(""), row[1], row[0],
-                                       row[2], row[3], QString("")});
+                    Bank::run(insert, {QString::number(paper), code, QStringLiteral(""), row[1],
+                                       row[0], row[2], row[3], QStringLiteral("")});
                     ++written;
                 } else if (section == 2) {
                     // Each question of the case is one entry under the case's number.
@@ -101,14 +101,14 @@ int PaperDrawer::draw(const std::array<int, 4>& counts) {
                             {Bank::text(caseQuestions, 0), Bank::text(caseQuestions, 1),
                              Bank::text(caseQuestions, 2), Bank::text(caseQuestions, 3)});
                     for (const QVariantList& q : questions) {
-                        Bank::run(insert,
-                                  {QStringLiteral("%1.%2").arg(paper).arg(q[0].toString()), code,
-                                   row[1], q[1], q[2], q[3], QString(""), QString("")});
+                        Bank::run(insert, {QStringLiteral("%1.%2").arg(paper).arg(q[0].toString()),
+                                           code, row[1], q[1], q[2], q[3], QStringLiteral(""),
+                                           QStringLiteral("")});
                         ++written;
                     }
                 } else {
-                    Bank::run(insert, {QString::number(paper), code, row[1], QString(""), row[0],
-                                       QString(""), QString(""), row[2]});
+                    Bank::run(insert, {QString::number(paper), code, row[1], QStringLiteral(""),
+                                       row[0], QStringLiteral(""), QStringLiteral(""), row[2]});
                     ++written;
                 }
                 ++paper;

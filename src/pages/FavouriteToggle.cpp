@@ -10,6 +10,6 @@ std::optional<bool> FavouriteToggle::toggle(Bank& bank, int questionId) {
     const bool favourite = Bank::text(current, 0) != QLatin1String("1");
     current.finish();
     bank.exec(QStringLiteral("update question set scbt=? where id=?"),
-              {favourite ? QStringLiteral("1") : QString(""), questionId});
+              {favourite ? QStringLiteral("1") : QStringLiteral(""), questionId});
     return favourite;
 }

@@ -358,7 +358,8 @@ void StatisticsWindow::fillChapters() {
     for (const StudyStatistics::ChapterRow& row : m_chapters) {
         const int percent = StudyStatistics::accuracy(row.answers, row.right);
         // Text columns sort by tree order within equal texts.
-        const QString treeOrder = QChar(0) + QString::number(order).rightJustified(8, '0');
+        const QString treeOrder =
+            QChar(0) + QString::number(order).rightJustified(8, QLatin1Char('0'));
         QList<QStandardItem*> cells = {
             item(row.part, row.part + treeOrder),
             item(row.unit, row.unit + treeOrder),

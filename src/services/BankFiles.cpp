@@ -218,7 +218,8 @@ void copyTable(const Bank& from, Bank& to, const QString& table, const QStringLi
     const QString list = columns.join(QStringLiteral(", "));
     QSqlQuery insert = to.prepare(
         QStringLiteral("insert into %1 (%2) values (%3)")
-            .arg(table, list, QStringList(columns.size(), QStringLiteral("?")).join(',')));
+            .arg(table, list,
+                 QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     QSqlQuery rows = from.exec(QStringLiteral("select %1 from %2 order by rowid").arg(list, table));
     while (rows.next()) {
         for (int i = 0; i < columns.size(); ++i)

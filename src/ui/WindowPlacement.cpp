@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QTimer>
@@ -25,7 +26,9 @@ const QScreen* screenOf(const QWidget* window) {
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
-// Watches one window's own events for a change of its frame.
+// Watches one window's own events for a change of its frame: the widget's show, move and
+// resize, and its native window's exposure, which comes once the window manager has mapped
+// the frame. The frame is read after the event, when Qt has taken it in.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* window, std::function<void()> place)
@@ -35,23 +38,40 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched == m_window &&
-            (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
-            const QWindow* handle = m_window->windowHandle();
-            const QMargins frame = handle ? handle->frameMargins() : QMargins();
-            if (!frame.isNull() && frame != m_seen) {
-                m_seen = frame;
-                // After the event: the window's geometry is up to date by then.
-                QTimer::singleShot(0, this, [this] { m_place(); });
-            }
+        if (watched == m_window && type == QEvent::Show && m_window->windowHandle() &&
+            m_window->windowHandle() != m_handle) {
+            m_handle = m_window->windowHandle();
+            m_handle->installEventFilter(this);
+        }
+        const bool widgetEvent =
+            watched == m_window &&
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize);
+        const bool windowEvent = watched == m_handle && type == QEvent::Expose;
+        if ((widgetEvent || windowEvent) && !m_checkQueued) {
+            m_checkQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_checkQueued = false;
+                check();
+            });
         }
         return false;
     }
 
 private:
+    void check() {
+        const QWindow* handle = m_window->windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (!m_window->isVisible() || frame.isNull() || frame == m_seen)
+            return;
+        m_seen = frame;
+        m_place();
+    }
+
     QWidget* m_window;
+    QPointer<QWindow> m_handle;
     std::function<void()> m_place;
     QMargins m_seen;
+    bool m_checkQueued = false;
 };
 
 // Puts a window that has been moved or resized back onto the whole work area.
