@@ -83,7 +83,7 @@ private slots:
         QTest::addColumn<bool>("inBank");
         QTest::addColumn<int>("view");
         QTest::newRow("no file") << QString() << false << false << 0;
-        QTest::newRow("a chapter") << "[lastRead]\nchapter=%1\nview=wrongQuestions\nquestion=7\n"
+        QTest::newRow("a chapter") << "[lastRead]\nchapter=%1\nview=wrong\nquestion=7\n"
                                       "chapterName=循环\n"
                                    << true << true << int(ViewMode::WrongQuestions);
         QTest::newRow("renamed since") << "[lastRead]\nchapter=%1\nchapterName=心脏\n"

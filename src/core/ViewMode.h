@@ -33,3 +33,25 @@ inline QString collectionFlag(ViewMode mode) {
     }
     return {};
 }
+
+// The name a view is stored under (the study record, the reading place): "exercise",
+// "favourites", "wrong".
+inline QString viewModeName(ViewMode mode) {
+    switch (mode) {
+        case ViewMode::Favourites:
+            return QStringLiteral("favourites");
+        case ViewMode::WrongQuestions:
+            return QStringLiteral("wrong");
+        case ViewMode::ExerciseSet:
+            break;
+    }
+    return QStringLiteral("exercise");
+}
+
+// The view a stored name names; any other text means the exercise set.
+inline ViewMode viewModeFromName(const QString& name) {
+    for (ViewMode mode : {ViewMode::Favourites, ViewMode::WrongQuestions})
+        if (name == viewModeName(mode))
+            return mode;
+    return ViewMode::ExerciseSet;
+}

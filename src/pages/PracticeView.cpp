@@ -47,8 +47,9 @@ PracticeView::PracticeView(Bank& bank, Prompts& prompts, QWidget* parent)
       m_prompts(prompts),
       m_commands(new CommandQueue(this)),
       m_placePause(new QTimer(this)) {
-    m_commands->setFailureHandler(
-        [this](const std::exception_ptr& failure) { m_prompts.error(BankError::reasonFor(failure)); });
+    m_commands->setFailureHandler([this](const std::exception_ptr& failure) {
+        m_prompts.error(BankError::reasonFor(failure));
+    });
     m_placePause->setSingleShot(true);
     m_placePause->setInterval(600);
     connect(m_placePause, &QTimer::timeout, this, &PracticeView::readPlace);
@@ -283,33 +284,22 @@ bool PracticeView::showChapter(int chapterId) {
 bool PracticeView::showQuestion(int chapterId, int questionId, bool mark) {
     if (!showChapter(chapterId))
         return false;
-    if (!mark) {
-        // Back at a place: the question at the top of the page, as it was left.
-        m_commands->postNow([this, questionId] {
-            m_page->run(QStringLiteral("(function(){var e=document.getElementById('fan%1');"
-                                       "if(!e)return false;e.scrollIntoView({block:'start'});"
-                                       "return true;})()")
-                            .arg(questionId),
-                        [this, questionId](const QVariant& found) {
-                            emit questionShown(questionId, found.toBool());
-                        });
-        });
-        return true;
-    }
-    // Once the chapter is on display: one outline at a time, the question found before
-    // loses its mark.
-    m_commands->postNow([this, questionId] {
+    // Once the chapter is on display. A search hit is outlined, one outline at a time, and
+    // brought to the middle; a place read before comes back to the top, as it was left.
+    m_commands->postNow([this, questionId, mark] {
         m_page->run(
-            QStringLiteral("(function(){var old=document.querySelectorAll('[data-found]');"
+            QStringLiteral("(function(id,mark){var e=document.getElementById('fan'+id);"
+                           "if(mark){var old=document.querySelectorAll('[data-found]');"
                            "for(var i=0;i<old.length;i++){old[i].style.outline='';"
-                           "old[i].removeAttribute('data-found');}"
-                           "var e=document.getElementById('fan%1');if(!e)return false;"
-                           "e.setAttribute('data-found','1');e.style.outline='3px solid #f2b705';"
-                           "e.style.outlineOffset='2px';e.scrollIntoView({block:'center'});"
-                           "return true;})()")
-                .arg(questionId),
-            [this, questionId](const QVariant& marked) {
-                emit questionShown(questionId, marked.toBool());
+                           "old[i].removeAttribute('data-found');}}"
+                           "if(!e)return false;"
+                           "if(mark){e.setAttribute('data-found','1');"
+                           "e.style.outline='3px solid #f2b705';e.style.outlineOffset='2px';}"
+                           "e.scrollIntoView({block:mark?'center':'start'});return true;})(%1,%2)")
+                .arg(questionId)
+                .arg(mark ? QStringLiteral("true") : QStringLiteral("false")),
+            [this, questionId](const QVariant& found) {
+                emit questionShown(questionId, found.toBool());
             });
     });
     return true;

@@ -11,17 +11,6 @@ const QString kView = QStringLiteral("lastRead/view");
 const QString kQuestion = QStringLiteral("lastRead/question");
 const QString kName = QStringLiteral("lastRead/chapterName");
 
-QString viewKey(ViewMode view) {
-    switch (view) {
-        case ViewMode::Favourites:
-            return QStringLiteral("favourites");
-        case ViewMode::WrongQuestions:
-            return QStringLiteral("wrongQuestions");
-        case ViewMode::ExerciseSet:
-            break;
-    }
-    return QStringLiteral("exerciseSet");
-}
 }  // namespace
 
 ReadingPlace ReadingPlace::load(const QString& path) {
@@ -31,10 +20,7 @@ ReadingPlace ReadingPlace::load(const QString& path) {
     place.chapterId = settings.value(kChapter).toInt(&ok);
     if (!ok || place.chapterId <= 0)
         return {};
-    const QString view = settings.value(kView).toString();
-    place.view = view == viewKey(ViewMode::Favourites)       ? ViewMode::Favourites
-                 : view == viewKey(ViewMode::WrongQuestions) ? ViewMode::WrongQuestions
-                                                             : ViewMode::ExerciseSet;
+    place.view = viewModeFromName(settings.value(kView).toString());
     place.questionId = qMax(0, settings.value(kQuestion).toInt());
     place.chapterName = settings.value(kName).toString();
     return place;
@@ -43,7 +29,7 @@ ReadingPlace ReadingPlace::load(const QString& path) {
 bool ReadingPlace::save(const QString& path) const {
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(kChapter, chapterId);
-    settings.setValue(kView, viewKey(view));
+    settings.setValue(kView, viewModeName(view));
     settings.setValue(kQuestion, questionId);
     settings.setValue(kName, chapterName);
     settings.sync();

@@ -29,15 +29,7 @@ QList<StudyRecord::Score> addedUp(const QList<StudyRecord::Score>& scores) {
 }  // namespace
 
 QString StudyRecord::viewName(ViewMode view) {
-    switch (view) {
-        case ViewMode::Favourites:
-            return QStringLiteral("favourites");
-        case ViewMode::WrongQuestions:
-            return QStringLiteral("wrong");
-        case ViewMode::ExerciseSet:
-            break;
-    }
-    return QStringLiteral("exercise");
+    return viewModeName(view);
 }
 
 void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {

@@ -52,7 +52,7 @@ class ReadingPlaceTest(DesktopTest):
                   "the hit outlined on the page")
         place = self.wait(lambda: (lambda p: p if p and int(p.get("question", 0)) > 0 else None)(
             read_place(first)), 15, "the place read kept in place.ini")
-        self.check(place.get("view") == "exerciseSet", f"the view kept: {place}")
+        self.check(place.get("view") == "exercise", f"the view kept: {place}")
 
         # 关闭 and the confirmation, as the candidate ends the day.
         self.desktop.key("Escape")  # the search window goes
