@@ -24,7 +24,10 @@ QString ChapterLayout::Question::label() const {
     return inGroup ? QStringLiteral("%1.%2").arg(number).arg(item) : QString::number(number);
 }
 
-ChapterLayout ChapterLayout::read(const Bank& bank, int chapterId, ViewMode mode) {
+ChapterLayout ChapterLayout::read(const Bank& bank, int chapterId, ViewMode mode, Detail detail) {
+    // What only the page and the page test need stays out of the search's reading of the
+    // whole bank: a null costs SQLite and Qt nothing to hand over.
+    const bool texts = detail == Detail::Texts;
     ChapterLayout layout;
     {
         QSqlQuery chapter =
@@ -40,16 +43,19 @@ ChapterLayout ChapterLayout::read(const Bank& bank, int chapterId, ViewMode mode
                   {chapterId});
     QSqlQuery type = bank.prepare(QStringLiteral("select code, title from qtype where id=?"));
     QSqlQuery questions = bank.prepare(
-        QStringLiteral("select id, content, picurl, answer, explain, scbt from question where "
-                       "(readtextid=?)%1 order by rowid")
-            .arg(collection ? QStringLiteral(" and (%1='1')").arg(flag) : QString()));
+        QStringLiteral("select id, content, %1, explain, %2 from question where "
+                       "(readtextid=?)%3 order by rowid")
+            .arg(texts ? QStringLiteral("null, null") : QStringLiteral("picurl, answer"),
+                 texts ? QStringLiteral("null") : QStringLiteral("scbt"),
+                 collection ? QStringLiteral(" and (%1='1')").arg(flag) : QString()));
     // The options of the whole chapter in one statement, sorted to their questions below.
     QHash<int, QList<Option>> optionsOf;
     {
         QSqlQuery options = bank.exec(
-            QStringLiteral("select questionid, id, code, content from opinion where questionid in"
+            QStringLiteral("select questionid, %1, content from opinion where questionid in"
                            " (select q.id from question q join readtext r on r.id=q.readtextid"
-                           " where r.treeid=?) order by rowid"),
+                           " where r.treeid=?) order by rowid")
+                .arg(texts ? QStringLiteral("null, null") : QStringLiteral("id, code")),
             {chapterId});
         while (options.next())
             optionsOf[options.value(0).toInt()].append(

@@ -59,7 +59,13 @@ public:
     QList<Group> groups;
     QString broken;
 
+    // What is read: everything the page shows and grades, or only the texts and numbers
+    // (no picture, answer, favourite flag, option id or letter), which is all the search
+    // index needs.
+    enum class Detail { Everything, Texts };
+
     // Reads the chapter as shown in `mode`: the collection views keep only their member
     // questions. An error of the bank itself throws BankError.
-    static ChapterLayout read(const Bank& bank, int chapterId, ViewMode mode);
+    static ChapterLayout read(const Bank& bank, int chapterId, ViewMode mode,
+                              Detail detail = Detail::Everything);
 };

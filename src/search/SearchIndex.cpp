@@ -364,8 +364,8 @@ void SearchIndex::write(const Bank& bank, SearchDatabase& out, const Progress& p
                              kPathSeparator + node.name;
         // The chapter as its page shows it, numbers included; where the page stops at a
         // group it cannot read, so does the index.
-        const ChapterLayout layout =
-            ChapterLayout::read(bank, node.chapterId, ViewMode::ExerciseSet);
+        const ChapterLayout layout = ChapterLayout::read(
+            bank, node.chapterId, ViewMode::ExerciseSet, ChapterLayout::Detail::Texts);
         for (const ChapterLayout::Group& group : layout.groups) {
             const int c = group.typeCode;
             // A group's shared text (the case, the shared option list) counts with the options.
