@@ -2,18 +2,14 @@
 
 #include "core/ViewMode.h"
 #include "pages/PracticeView.h"
-#include "ui/PictureCatalogue.h"
 #include "ui/TabCycle.h"
 
-#include <QHash>
 #include <QList>
-#include <QUrl>
 #include <QWidget>
 #include <functional>
 
 class Bank;
 class BankCopyWindow;
-class BrowserPage;
 class ExamEntry;
 class FeedbackWindow;
 class LoginScreen;
@@ -24,19 +20,16 @@ class PageTestCommand;
 class ParameterWindow;
 class PictureButton;
 class Prompts;
-class QLabel;
-class QPushButton;
 class SearchWindow;
 class StatisticsWindow;
-class QTreeWidget;
 class QWebEngineView;
 class ServiceCommands;
 class WrongQuestionList;
 
 // The main window: a frame of its own (title bar, command toolbar, status bar) around the
 // practice view. It runs the four steps of its life (creation, show, activation, close) and
-// wires the toolbar to the commands of the practice view, the page test, the exam entry and
-// the services, which do the work.
+// wires the bars to the commands of the practice view, the page test, the exam entry and the
+// services, which do the work.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
