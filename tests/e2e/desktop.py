@@ -717,6 +717,22 @@ class DesktopTest(unittest.TestCase):
                    f"{what} at rest uses at most {self.IDLE_SHARE:.0%} of a core "
                    f"(measured {share:.1%})")
 
+    def type_into(self, field, text, tries=3):
+        """Types text into the focused text field `field` (an accessible object) as a person
+        does, and checks that it arrived: xdotool types a character outside the keyboard's
+        layout by remapping a spare key for a moment, and a program that has not yet seen the
+        new map gets another character or none. Then the field is emptied and typed again."""
+        for _ in range(tries):
+            self.desktop.type(text)
+            try:
+                wait_for(lambda: field.queryText().getText(0, -1) == text, 3, "")
+                return
+            except Timeout:
+                self.desktop.key("ctrl+a")
+                self.desktop.key("BackSpace")
+        self.fail(f"could not type {text!r}: the field holds "
+                  f"{field.queryText().getText(0, -1)!r}\n{self.describe()}")
+
     def click_button(self, window_title, name, timeout=30):
         """A real click on the centre of a shown button of a window."""
         button = self.wait(lambda: self.a11y.button(window_title, name), timeout,

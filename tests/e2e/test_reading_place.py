@@ -45,7 +45,10 @@ class ReadingPlaceTest(DesktopTest):
         # Read somewhere else than the first chapter: a search hit deep in the bank.
         self.desktop.key("ctrl+f")
         self.wait_window("搜索试题", 60)
-        self.desktop.type("类风湿")
+        search = self.wait(lambda: self.a11y.window("搜索试题"), 10, "the search window")
+        field = self.wait(lambda: self.a11y.find(search, pyatspi.ROLE_TEXT, "查找内容"), 10,
+                          "the query field 查找内容")
+        self.type_into(field, "类风湿")
         self.wait(lambda: self.program.pages.find("true"), 10, "a page")
         self.desktop.key("Return")
         self.wait(lambda: self.program.pages.find("document.querySelector('[data-found]') != null"), 60,

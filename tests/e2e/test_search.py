@@ -50,11 +50,12 @@ class SearchTest(DesktopTest):
         window = self.wait(lambda: self.a11y.window(SEARCH), 10,
                            f'the search window "{SEARCH}" on the accessibility bus')
         self.check_placement()
-        self.wait(lambda: self.a11y.find(window, pyatspi.ROLE_TEXT, "查找内容"), 10,
-                  "the query field 查找内容")
+        field = self.wait(lambda: self.a11y.find(window, pyatspi.ROLE_TEXT, "查找内容"), 10,
+                          "the query field 查找内容")
 
-        self.desktop.type(QUERY)
-        count = self.wait(lambda: self.count_label(window), 20,
+        self.type_into(field, QUERY)
+        # The first search of a fresh program folder builds the index first.
+        count = self.wait(lambda: self.count_label(window), 60,
                           f'the hit count for "{QUERY}"')
         self.check(count.startswith("共 "), f"a hit count, not {count!r}")
         self.desktop.screenshot("search-hits")
