@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <utility>
 
 struct FeedbackDelivery::Job {
     FeedbackReport report;
@@ -102,10 +103,11 @@ void FeedbackDelivery::cancel() {
 
 void FeedbackDelivery::end(bool sent, const QString& failure) {
     m_deadline->stop();
-    if (m_probe) {
-        m_probe->abort();
-        m_probe->deleteLater();
-        m_probe = nullptr;
+    if (QTcpSocket* probe = std::exchange(m_probe, nullptr)) {
+        // Stopped unheard: an error it reports on the way out belongs to no send any more.
+        probe->disconnect(this);
+        probe->abort();
+        probe->deleteLater();
     }
     if (m_job)
         m_job->cancelled = true;  // a worker still running stores nothing now
