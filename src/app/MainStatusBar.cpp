@@ -76,7 +76,7 @@ void MainStatusBar::setLastPlace(const ReadingPlace& place, const Bank& bank) {
     checkLastPlace(bank);
 }
 
-void MainStatusBar::checkLastPlace(const Bank& bank) {
+bool MainStatusBar::checkLastPlace(const Bank& bank) {
     // Hidden when that chapter is gone, or the bank was replaced by one without it.
     const bool there = m_lastPlace.existsIn(bank);
     if (there) {
@@ -88,4 +88,5 @@ void MainStatusBar::checkLastPlace(const Bank& bank) {
         m_resume->setToolTip(QStringLiteral("回到上次退出时阅读的章节和试题：") + name);
     }
     m_resume->setVisible(there);
+    return there;
 }

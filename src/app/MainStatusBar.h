@@ -21,8 +21,9 @@ public:
     // The place the candidate stopped at last time, shown while `bank` still has that chapter.
     void setLastPlace(const ReadingPlace& place, const Bank& bank);
     const ReadingPlace& lastPlace() const { return m_lastPlace; }
-    // Shows 上次学到 while the bank has the chapter, hides it once it has not.
-    void checkLastPlace(const Bank& bank);
+    // Shows 上次学到 while the bank has the chapter, hides it once it has not; true when
+    // it has.
+    bool checkLastPlace(const Bank& bank);
 
     QPushButton* searchLink() const { return m_search; }
     QPushButton* statisticsLink() const { return m_statistics; }

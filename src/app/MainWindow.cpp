@@ -344,10 +344,9 @@ void MainWindow::openStatisticsChapter(int chapterId) {
 
 void MainWindow::openLastPlace() {
     m_practice->commands().postNow([this] {
-        const ReadingPlace place = m_statusBar->lastPlace();
-        m_statusBar->checkLastPlace(m_bank);
-        if (!place.existsIn(m_bank))
+        if (!m_statusBar->checkLastPlace(m_bank))
             return;
+        const ReadingPlace place = m_statusBar->lastPlace();
         // In the view it was read in, while that view still holds the chapter; otherwise in
         // the exercise set, which holds every chapter.
         ViewMode mode = place.view;

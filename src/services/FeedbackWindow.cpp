@@ -144,12 +144,7 @@ void FeedbackWindow::send() {
 }
 
 void FeedbackWindow::sent(bool stored, const QString& failure) {
-    // Not deleted here: a cancel may be what is running now.
-    if (m_wait) {
-        m_wait->hide();
-        m_wait->deleteLater();
-        m_wait = nullptr;
-    }
+    WaitDialog::dismiss(m_wait);
     if (stored) {
         m_prompts.notice(QStringLiteral("您的问题已经反馈成功，谢谢您的反馈！"));
         clear();

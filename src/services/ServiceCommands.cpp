@@ -26,10 +26,7 @@ void ServiceCommands::prepareUpdateCheck(const QString& subjectKey) {
         if (m_manualCheckWaits) {
             m_manualCheckWaits = false;
             const bool cancelled = m_wait && m_wait->wasCanceled();
-            // Not deleted here: a cancel may be what is running now.
-            m_wait->hide();
-            m_wait->deleteLater();
-            m_wait = nullptr;
+            WaitDialog::dismiss(m_wait);
             if (!cancelled)
                 finishManualUpdateCheck(m_update->failureReason());
         } else if (ok && UpdateCheck::verdict(Clock::today()) == UpdateCheck::Verdict::Newer) {

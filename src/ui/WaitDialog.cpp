@@ -19,3 +19,11 @@ WaitDialog::~WaitDialog() {
     if (m_owner)
         m_owner->unsetCursor();
 }
+
+void WaitDialog::dismiss(WaitDialog*& dialog) {
+    if (!dialog)
+        return;
+    dialog->hide();
+    dialog->deleteLater();
+    dialog = nullptr;
+}

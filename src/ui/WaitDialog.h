@@ -12,6 +12,10 @@ public:
     WaitDialog(const QString& text, QWidget* owner);
     ~WaitDialog() override;
 
+    // Takes the box away once the wait is over and forgets it. It goes after the event under
+    // way: a cancel from the box may be what is running now.
+    static void dismiss(WaitDialog*& dialog);
+
 private:
     QWidget* m_owner;
 };
