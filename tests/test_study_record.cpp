@@ -6,7 +6,9 @@
 #include "examroom/ExamPaper.h"
 #include "examroom/ExamParameters.h"
 #include "examroom/PaperDrawer.h"
+#include "pages/WrongQuestionBank.h"
 #include "pagetest/PageGrader.h"
+#include "record/ReviewRecord.h"
 #include "record/StudyRecord.h"
 #include "record/StudyStatistics.h"
 #include "services/BankFiles.h"
@@ -247,6 +249,11 @@ private:
             Clock::set(at("2026-11-02 20:00:00"));
             StudyRecord::addExam(bank, {{1, 0, 0, 0}, 30, {{"a1", 1, 0}}, {{1, false}}});
             Clock::set({});
+            // Version 2 had no daily review.
+            bank.exec(QStringLiteral("drop table study_review"));
+            bank.exec(QStringLiteral("drop table study_review_log"));
+            bank.exec(QStringLiteral("drop table study_setting"));
+            bank.exec(QStringLiteral("pragma user_version=2"));
         }
     }
 
@@ -321,6 +328,92 @@ private slots:
                  (QStringList{"A3/A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，"
                               "其中正确答案有一个或多个。|1|1",
                               "B型题配伍选择题|2|1"}));
+    }
+
+    // A question answered wrong enters the review schedule, due the next day; a right answer
+    // moves its next review later, a wrong one brings it back to the next day. A question
+    // left blank, and one never answered wrong, stay out.
+    void reviewSchedule() {
+        Bank bank;
+        openFixture(bank, QStringLiteral("review.mdb"));
+        const auto schedule = [&bank] {
+            return rows(bank, QStringLiteral("select question_id, due, repetitions, lapses from"
+                                             " study_review order by question_id"));
+        };
+        pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "A"}}, "2026-12-01 09:00:00");
+        QCOMPARE(schedule(), QStringList{"2|2026-12-02|1|0"});
+
+        pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "B"}}, "2026-12-02 09:00:00");
+        const QStringList later = schedule();
+        QCOMPARE(later.size(), 1);
+        const QStringList fields = later.first().split(QLatin1Char('|'));
+        QVERIFY2(QDate::fromString(fields.at(1), Qt::ISODate) > QDate(2026, 12, 3),
+                 qPrintable(later.first()));
+        QCOMPARE(fields.mid(2), (QStringList{"2", "0"}));
+
+        pageTest(bank, QStringLiteral("单选章"), {{2, "A"}}, "2026-12-05 09:00:00");
+        QCOMPARE(schedule(), QStringList{"2|2026-12-06|3|1"});
+        QCOMPARE(bank.integer(QStringLiteral("pragma user_version")), BankSchema::kRecordVersion);
+    }
+
+    // What the review asks for on a day: the due questions, most overdue first (a question
+    // whose chapter page was tested days before comes before today's), the count, the next
+    // day with a review and the forecast; the exam date caps the plan and lets go of it again
+    // when it moves or is cleared; a question taken out of the wrong-question bank leaves.
+    void reviewDueAndExamDate() {
+        Bank bank;
+        openFixture(bank, QStringLiteral("due.mdb"));
+        pageTest(bank, QStringLiteral("多选章"), {{4, "A"}, {5, "AB"}}, "2026-11-28 10:00:00");
+        pageTest(bank, QStringLiteral("单选章"), {{1, "B"}, {2, "A"}, {3, "A"}},
+                 "2026-12-01 09:00:00");
+        const QDate dec2(2026, 12, 2);
+        QCOMPARE(ReviewRecord::dueCount(bank, QDate(2026, 12, 1)), 1);  // 4, since 11-29
+        QCOMPARE(ReviewRecord::dueCount(bank, dec2), 3);
+        QCOMPARE(ReviewRecord::dueQuestions(bank, dec2), (QList<int>{4, 1, 2}));
+        QCOMPARE(ReviewRecord::dueQuestions(bank, dec2, 2), (QList<int>{4, 1}));
+        QCOMPARE(ReviewRecord::nextReview(bank, QDate(2026, 12, 1)), std::optional<QDate>(dec2));
+        QCOMPARE(ReviewRecord::nextReview(bank, dec2), std::optional<QDate>());
+        QCOMPARE(ReviewRecord::forecast(bank, dec2, 4), (QList<int>{3, 0, 0, 0}));
+        QCOMPARE(ReviewRecord::forecast(bank, QDate(2026, 11, 30), 3), (QList<int>{1, 0, 2}));
+
+        // The exam on 12-03: a right review on 12-02 would come back later than that.
+        ReviewRecord::setExamDate(bank, QDate(2026, 12, 3));
+        QCOMPARE(ReviewRecord::examDate(bank, dec2), std::optional<QDate>(QDate(2026, 12, 3)));
+        pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "A"}}, "2026-12-02 19:00:00");
+        const auto state = [&bank](int id) {
+            return rows(bank, QStringLiteral("select due, left_schedule from study_review where"
+                                             " question_id=%1")
+                                  .arg(id))
+                .value(0);
+        };
+        QCOMPARE(state(1), QStringLiteral("2026-12-03|1"));  // left: no review before the exam
+        QCOMPARE(state(2), QStringLiteral("2026-12-03|0"));  // wrong again: tomorrow
+        QCOMPARE(ReviewRecord::dueQuestions(bank, QDate(2026, 12, 3)), (QList<int>{4, 2}));
+        // The exam moves to next year: question 1 is planned by the model alone again.
+        ReviewRecord::setExamDate(bank, QDate(2027, 1, 20));
+        const QStringList free = state(1).split('|');
+        QVERIFY2(QDate::fromString(free.at(0), Qt::ISODate) > QDate(2026, 12, 3),
+                 qPrintable(state(1)));
+        QCOMPARE(free.at(1), QStringLiteral("0"));
+        ReviewRecord::setExamDate(bank, std::nullopt);
+        QCOMPARE(state(1), free.join('|'));
+        QCOMPARE(ReviewRecord::examDate(bank, dec2), std::optional<QDate>());
+        // An exam that is over caps nothing.
+        ReviewRecord::setExamDate(bank, QDate(2026, 12, 1));
+        QCOMPARE(ReviewRecord::examDate(bank, dec2), std::optional<QDate>());
+        QCOMPARE(ReviewRecord::examDate(bank, QDate(2026, 11, 30)),
+                 std::optional<QDate>(QDate(2026, 12, 1)));
+
+        // Reviews per week from Monday: the answers on 12-02 to questions already scheduled.
+        const QList<ReviewRecord::Week> weeks = ReviewRecord::weeklyRetention(bank);
+        QCOMPARE(weeks.size(), 1);
+        QCOMPARE(weeks.first().monday, QDate(2026, 11, 30));
+        QCOMPARE(weeks.first().reviews, 2);
+        QCOMPARE(weeks.first().correct, 1);
+
+        WrongQuestionBank::remove(bank, {2, 4});
+        QCOMPARE(rows(bank, QStringLiteral("select question_id from study_review")),
+                 QStringList{"1"});
     }
 
     void examAddsItsRows() {
@@ -409,16 +502,20 @@ private slots:
     void restoreAndRecord() {
         Bank bank;
         openFixture(bank, QStringLiteral("live.mdb"));
-        pageTest(bank, QStringLiteral("单选章"), {{1, "A"}}, "2026-12-01 09:00:00");
+        pageTest(bank, QStringLiteral("单选章"), {{1, "B"}}, "2026-12-01 09:00:00");
         const QString backup = path(QStringLiteral("backup.mdb"));
         QString error;
         QVERIFY2(BankFiles::backup(bank, backup, &error), qPrintable(error));
         const QString recorded = history(bank);
-        pageTest(bank, QStringLiteral("单选章"), {{2, "B"}}, "2026-12-02 09:00:00");
+        const QStringList scheduled = rows(bank, QStringLiteral("select * from study_review"));
+        QCOMPARE(scheduled.size(), 1);
+        pageTest(bank, QStringLiteral("单选章"), {{1, "A"}, {2, "B"}}, "2026-12-02 09:00:00");
         QVERIFY(history(bank) != recorded);
+        QVERIFY(rows(bank, QStringLiteral("select * from study_review")) != scheduled);
 
         QVERIFY2(BankFiles::restore(bank, backup, &error), qPrintable(error));
         QCOMPARE(history(bank), recorded);
+        QCOMPARE(rows(bank, QStringLiteral("select * from study_review")), scheduled);
         QCOMPARE(bank.integer(QStringLiteral("select count(*) from study_page_test")), 1);
         QCOMPARE(bank.integer(QStringLiteral("pragma user_version")), BankSchema::kRecordVersion);
 

@@ -39,6 +39,11 @@ const QList<BankSchema::Table>& BankSchema::recordTables() {
          {"id", "handed_in_at", "drawn_single", "drawn_multiple", "drawn_case", "drawn_matching",
           "minutes_used", "answered"}},
         {"study_exam_section", {"exam_id", "section", "questions", "right_answers"}},
+        {"study_review",
+         {"question_id", "due", "stability", "difficulty", "repetitions", "lapses", "last_review",
+          "left_schedule"}},
+        {"study_review_log", {"question_id", "reviewed_at", "correct"}},
+        {"study_setting", {"name", "value"}},
     };
     return all;
 }
@@ -108,6 +113,20 @@ const Statement kTables[] = {
     {"study_exam_section",
      "create table study_exam_section (exam_id INTEGER, section TEXT, questions INTEGER,"
      " right_answers INTEGER)"},
+    // The daily review (version 3). A question answered wrong enters it; each later answer
+    // moves its next review (due, "yyyy-MM-dd") by the memory model's stability (days) and
+    // difficulty (1-10). left_schedule 1: the next review would fall after the exam date, so
+    // the question waits at that date and is no longer due.
+    {"study_review",
+     "create table study_review (question_id INTEGER PRIMARY KEY, due TEXT, stability REAL,"
+     " difficulty REAL, repetitions INTEGER, lapses INTEGER, last_review TEXT,"
+     " left_schedule INTEGER DEFAULT 0)"},
+    // Every answer to a question already in the review, correct (1) or not (0): the retention
+    // the candidate actually reached.
+    {"study_review_log",
+     "create table study_review_log (question_id INTEGER, reviewed_at TEXT, correct INTEGER)"},
+    // The candidate's own settings kept with the record, such as exam_date ("yyyy-MM-dd").
+    {"study_setting", "create table study_setting (name TEXT PRIMARY KEY, value TEXT)"},
 };
 // The pages look groups up by chapter, questions by group and options by question.
 const Statement kIndexes[] = {
@@ -119,6 +138,7 @@ const Statement kIndexes[] = {
      "create index study_page_test_type_test on study_page_test_type (test_id)"},
     {"study_exam_section_exam",
      "create index study_exam_section_exam on study_exam_section (exam_id)"},
+    {"study_review_due", "create index study_review_due on study_review (left_schedule, due)"},
 };
 constexpr int kDesignedIndexes = 4;
 

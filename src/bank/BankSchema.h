@@ -20,9 +20,10 @@ public:
     // The candidate's study record: tables the program adds to a bank that lacks them. A bank
     // with or without them is a complete bank; `PRAGMA user_version` tells which record
     // version a bank carries. Version 2 tells answered questions from unanswered ones; a
-    // bank at version 1 lacks the columns that keep them apart.
+    // bank at version 1 lacks the columns that keep them apart. Version 3 adds the daily
+    // review's schedule, its log and the candidate's settings.
     static const QList<Table>& recordTables();
-    static constexpr int kRecordVersion = 2;
+    static constexpr int kRecordVersion = 3;
     // Creates the record tables, columns and indexes that `bank` lacks and raises its version,
     // keeping every stored row; the designed tables are not touched. Inside the caller's
     // transaction when one is open.

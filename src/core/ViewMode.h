@@ -4,20 +4,24 @@
 
 // What the tree and the chapter pages hold. The practice view keeps the mode it shows and
 // names it in the caption panel above the tree; read back from a caption, any caption other
-// than the two collection names means the whole exercise set (the start-up caption
-// "高 级 试 题" included).
-enum class ViewMode { ExerciseSet, Favourites, WrongQuestions };
+// than the collection and review names means the whole exercise set (the start-up caption
+// "高 级 试 题" included). The review (今日复习) shows one page of the questions due today
+// from every chapter instead of a chapter.
+enum class ViewMode { ExerciseSet, Favourites, WrongQuestions, Review };
 
 inline const QString kFavouritesCaption = QStringLiteral("收 藏 试 题");
 inline const QString kWrongQuestionsCaption = QStringLiteral("错 题 题 库");
 inline const QString kExerciseSetCaption = QStringLiteral("习 题 集");
 inline const QString kStartCaption = QStringLiteral("高 级 试 题");
+inline const QString kReviewCaption = QStringLiteral("今 日 复 习");
 
 inline ViewMode viewModeFromCaption(const QString& caption) {
     if (caption == kFavouritesCaption)
         return ViewMode::Favourites;
     if (caption == kWrongQuestionsCaption)
         return ViewMode::WrongQuestions;
+    if (caption == kReviewCaption)
+        return ViewMode::Review;
     return ViewMode::ExerciseSet;
 }
 
@@ -29,19 +33,22 @@ inline QString collectionFlag(ViewMode mode) {
         case ViewMode::WrongQuestions:
             return QStringLiteral("ct");
         case ViewMode::ExerciseSet:
+        case ViewMode::Review:
             break;
     }
     return {};
 }
 
 // The name a view is stored under (the study record, the reading place): "exercise",
-// "favourites", "wrong".
+// "favourites", "wrong", "review".
 inline QString viewModeName(ViewMode mode) {
     switch (mode) {
         case ViewMode::Favourites:
             return QStringLiteral("favourites");
         case ViewMode::WrongQuestions:
             return QStringLiteral("wrong");
+        case ViewMode::Review:
+            return QStringLiteral("review");
         case ViewMode::ExerciseSet:
             break;
     }
@@ -50,7 +57,7 @@ inline QString viewModeName(ViewMode mode) {
 
 // The view a stored name names; any other text means the exercise set.
 inline ViewMode viewModeFromName(const QString& name) {
-    for (ViewMode mode : {ViewMode::Favourites, ViewMode::WrongQuestions})
+    for (ViewMode mode : {ViewMode::Favourites, ViewMode::WrongQuestions, ViewMode::Review})
         if (name == viewModeName(mode))
             return mode;
     return ViewMode::ExerciseSet;

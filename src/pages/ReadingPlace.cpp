@@ -21,6 +21,9 @@ ReadingPlace ReadingPlace::load(const QString& path) {
     if (!ok || place.chapterId <= 0)
         return {};
     place.view = viewModeFromName(settings.value(kView).toString());
+    // The review is one page of the day, never a chapter to come back to.
+    if (place.view == ViewMode::Review)
+        place.view = ViewMode::ExerciseSet;
     place.questionId = qMax(0, settings.value(kQuestion).toInt());
     place.chapterName = settings.value(kName).toString();
     return place;

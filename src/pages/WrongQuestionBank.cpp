@@ -1,6 +1,7 @@
 #include "pages/WrongQuestionBank.h"
 
 #include "bank/Bank.h"
+#include "record/ReviewRecord.h"
 
 QList<WrongQuestionBank::Member> WrongQuestionBank::members(const Bank& bank) {
     QList<Member> list;
@@ -18,5 +19,7 @@ void WrongQuestionBank::remove(Bank& bank, const QList<int>& questionIds) {
     QSqlQuery clear = bank.prepare(QStringLiteral("update question set ct='' where id=?"));
     for (int id : questionIds)
         Bank::run(clear, {id});
+    // A question the candidate takes out of the wrong-question bank is no longer reviewed.
+    ReviewRecord::remove(bank, questionIds);
     transaction.commit();
 }

@@ -15,6 +15,7 @@ public:
 
     // Every member, in id order.
     static QList<Member> members(const Bank& bank);
-    // Takes the given questions out of the bank, all in one transaction.
+    // Takes the given questions out of the bank and out of the daily review, all in one
+    // transaction.
     static void remove(Bank& bank, const QList<int>& questionIds);
 };

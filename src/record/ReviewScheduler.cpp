@@ -104,12 +104,15 @@ ReviewState ReviewScheduler::review(const std::optional<ReviewState>& before, Gr
         after.lapses = before->lapses + (grade == Grade::Again ? 1 : 0);
     }
     after.lastReview = today;
-    after.due = today.addDays(interval(after.stability));
-    if (examDate && after.due > *examDate) {
-        after.due = *examDate;
-        after.leftSchedule = true;
-    }
+    place(after, examDate);
     return after;
+}
+
+void ReviewScheduler::place(ReviewState& state, std::optional<QDate> examDate) const {
+    state.due = state.lastReview.addDays(interval(state.stability));
+    state.leftSchedule = examDate && state.due > *examDate;
+    if (state.leftSchedule)
+        state.due = *examDate;
 }
 
 double ReviewScheduler::retrievability(const ReviewState& state, QDate day) const {

@@ -48,6 +48,10 @@ public:
     ReviewState review(const std::optional<ReviewState>& before, Grade grade, QDate today,
                        std::optional<QDate> examDate = {}) const;
 
+    // Sets the state's due date from its last review and stability, never after the exam
+    // date (the question then leaves the schedule); used when the exam date changes.
+    void place(ReviewState& state, std::optional<QDate> examDate) const;
+
     // The modelled chance of answering right on `day`: 1 on the day of the last review, the
     // requested retention of 0.9 when as many days as the stability have passed.
     double retrievability(const ReviewState& state, QDate day) const;

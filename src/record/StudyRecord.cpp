@@ -3,12 +3,13 @@
 #include "bank/Bank.h"
 #include "bank/BankSchema.h"
 #include "core/Clock.h"
+#include "record/ReviewRecord.h"
 
 #include <algorithm>
 
 namespace {
-QString stamp() {
-    return Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+QString stamp(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 // Scores of the same name added up, in the order of their first appearance.
@@ -35,7 +36,8 @@ QString StudyRecord::viewName(ViewMode view) {
 void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
     // Any bank gets its record where it has none yet, whichever way it was opened.
     BankSchema::addRecord(bank);
-    const QString when = stamp();
+    const QDateTime moment = Clock::now();
+    const QString when = stamp(moment);
     QSqlQuery insert = bank.exec(
         QStringLiteral("insert into study_page_test (taken_at, chapter_id, view, answered)"
                        " values (?, ?, ?, ?)"),
@@ -46,12 +48,13 @@ void StudyRecord::addPageTest(Bank& bank, const PageTest& test) {
                        " right_answers) values (?, ?, ?, ?)"));
     for (const Score& score : addedUp(test.types))
         Bank::run(type, {id, score.name, score.questions, score.right});
-    addAnswers(bank, test.answers, when);
+    addAnswers(bank, test.answers, moment);
 }
 
 void StudyRecord::addExam(Bank& bank, const Exam& exam) {
     BankSchema::addRecord(bank);
-    const QString when = stamp();
+    const QDateTime moment = Clock::now();
+    const QString when = stamp(moment);
     QSqlQuery insert = bank.exec(
         QStringLiteral("insert into study_exam (handed_in_at, drawn_single, drawn_multiple,"
                        " drawn_case, drawn_matching, minutes_used, answered)"
@@ -64,7 +67,7 @@ void StudyRecord::addExam(Bank& bank, const Exam& exam) {
                                     " right_answers) values (?, ?, ?, ?)"));
     for (const Score& score : addedUp(exam.sections))
         Bank::run(section, {id, score.name, score.questions, score.right});
-    addAnswers(bank, exam.answers, when);
+    addAnswers(bank, exam.answers, moment);
 }
 
 int StudyRecord::answeredCount(const QList<Answer>& answers) {
@@ -72,7 +75,8 @@ int StudyRecord::answeredCount(const QList<Answer>& answers) {
         std::count_if(answers.begin(), answers.end(), [](const Answer& a) { return a.answered; }));
 }
 
-void StudyRecord::addAnswers(Bank& bank, const QList<Answer>& answers, const QString& when) {
+void StudyRecord::addAnswers(Bank& bank, const QList<Answer>& answers, const QDateTime& moment) {
+    const QString when = stamp(moment);
     // An unanswered question adds to its unanswered count only: when it was last answered,
     // and whether right, stay those of its last answer.
     QSqlQuery answer = bank.prepare(QStringLiteral(
@@ -90,4 +94,5 @@ void StudyRecord::addAnswers(Bank& bank, const QList<Answer>& answers, const QSt
         else
             Bank::run(answer, {a.questionId, 0, 0, QVariant(), QVariant(), 1});
     }
+    ReviewRecord::addAnswers(bank, answers, moment);
 }

@@ -2,14 +2,16 @@
 
 #include "core/ViewMode.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
 
 class Bank;
 
-// Writes the candidate's study record: every page test and every handed-in exam, and each
-// question's own history over both (answered, answered right, left unanswered). The caller
+// Writes the candidate's study record: every page test and every handed-in exam, each
+// question's own history over both (answered, answered right, left unanswered) and the daily
+// review's plan for the questions answered. The caller
 // holds the transaction of the test's or the hand-in's own writes, so that the record and what
 // it records are stored together or not at all.
 class StudyRecord {
@@ -47,6 +49,6 @@ public:
     static QString viewName(ViewMode view);
 
 private:
-    static void addAnswers(Bank& bank, const QList<Answer>& answers, const QString& when);
+    static void addAnswers(Bank& bank, const QList<Answer>& answers, const QDateTime& moment);
     static int answeredCount(const QList<Answer>& answers);
 };
