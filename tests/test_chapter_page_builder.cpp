@@ -289,26 +289,63 @@ private slots:
         QCOMPARE(page.fragments.last(), rule());
     }
 
+    // The daily review's page of questions from several chapters reads like a chapter page:
+    // the types in their order under one heading each, the most urgent first within a type, a
+    // case with only its due questions; a question gone from the bank is left out, and the
+    // page test's plan holds exactly what the page shows.
+    void reviewPageOfQuestionsFromEveryChapter() {
+        const QString caseTitle =
+            "A3/"
+            "A4型题：每个案例至少有3个提问，每个提问有4-12个备选答案，其中正确答案有一个或多个。";
+        const QList<int> due{12, 7, 10, 4, 1, 99, 6};
+        ChapterPageBuilder::Page page;
+        ChapterPageBuilder(m_bank).buildReview(due, page);
+        QCOMPARE(page.chapterId, 0);
+        const QStringList expected = head("A1型题") + single(12, 1, true) + single(1, 2, true) +
+                                     head("X型题") + single(4, 3, false) + head(caseTitle) +
+                                     QStringList{groupText(4, "病例一"), headingGap()} +
+                                     caseQuestion(6, 4, 1) + caseQuestion(7, 4, 2) +
+                                     head("B型题配伍选择题") +
+                                     QStringList{groupText(5, "共用选项"), headingGap()} +
+                                     shared(10, 5, 1, 5) + QStringList{rule()};
+        QCOMPARE(page.fragments, expected);
+
+        QList<int> planned;
+        const PageGrader::Plan plan = PageGrader::planReview(m_bank, due);
+        QCOMPARE(plan.mode, ViewMode::Review);
+        for (const PageGrader::Group& group : plan.groups)
+            for (const PageGrader::Question& q : group.questions)
+                planned << q.id;
+        QCOMPARE(planned, (QList<int>{12, 1, 4, 6, 7, 10}));
+    }
+
     // A group the page cannot lay out ends the page, the page test's plan and the search
     // index's chapter at the same place: all three see the groups before it and nothing after.
     void aBrokenGroupEndsEveryWalkAlike_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("chapter");
         QTest::addColumn<QList<int>>("shown");  // questions the page shows, in order
+        // A review page of the damaged group's first question and two others leaves the
+        // damaged one out and shows the rest.
+        QTest::addColumn<QList<int>>("reviewed");
+        QTest::addColumn<QList<int>>("reviewShown");
         QTest::newRow("type code no number")
-            << "update qtype set code='x' where id=6" << 3 << QList<int>{1, 2, 3};
+            << "update qtype set code='x' where id=6" << 3 << QList<int>{1, 2, 3}
+            << QList<int>{4, 2, 12} << QList<int>{2, 12};
         QTest::newRow("type missing")
             << "update readtext set qtypeid=99 where id=(select id from readtext where treeid=3"
                " order by rowid limit 1 offset 1)"
-            << 3 << QList<int>{1, 2, 3};
+            << 3 << QList<int>{1, 2, 3} << QList<int>{4, 2, 12} << QList<int>{2, 12};
         QTest::newRow("shared options without a count")
             << "update readtext set opnum='x' where treeid=5 and content='共用选项'" << 5
-            << QList<int>{};
+            << QList<int>{} << QList<int>{9, 2, 12} << QList<int>{2, 12};
     }
     void aBrokenGroupEndsEveryWalkAlike() {
         QFETCH(QString, damage);
         QFETCH(int, chapter);
         QFETCH(QList<int>, shown);
+        QFETCH(QList<int>, reviewed);
+        QFETCH(QList<int>, reviewShown);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bad.mdb"));
         TestSupport::writeBank(path, QString::fromUtf8(kChapters));
@@ -340,6 +377,14 @@ private slots:
             for (const PageGrader::Question& q : group.questions)
                 planned << q.id;
         QCOMPARE(planned, shown);
+
+        const ChapterLayout review = ChapterLayout::readQuestions(bank, reviewed);
+        QVERIFY(!review.broken.isEmpty());
+        QList<int> inReview;
+        for (const ChapterLayout::Group& group : review.groups)
+            for (const ChapterLayout::Question& q : group.questions)
+                inReview << q.id;
+        QCOMPARE(inReview, reviewShown);
 
         const QString indexPath = dir.filePath(QStringLiteral("search.idx"));
         SearchIndex(path, indexPath).build();

@@ -368,7 +368,7 @@ private slots:
                                 "人机对话", "模拟考场", "错题题库",   "数据备份",      "数据还原",
                                 "软件升级", "在线客服", "在线商城",   "使用帮助",      "TreeView1",
                                 "显示答案", "重新答题", "提交试卷",   "放大",          "缩小",
-                                "全屏",     "page",     "searchLink", "statisticsLink"};
+                                "全屏",     "page",     "searchLink", "statisticsLink", "reviewLink"};
         w.button(QStringLiteral("NewImage9"))->setFocus(Qt::TabFocusReason);
         // Within the page Tab goes through its controls first, as the browser handles it.
         const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -3,13 +3,17 @@
 #include "ScriptedPrompts.h"
 #include "TestSupport.h"
 #include "app/Application.h"
+#include "app/MainStatusBar.h"
 #include "app/MainWindow.h"
 #include "bank/Bank.h"
+#include "core/Clock.h"
 #include "core/ProgramFolder.h"
+#include "pages/PracticeView.h"
 #include "pagetest/ResultWindow.h"
 #include "ui/BrowserPage.h"
 #include "ui/PictureButton.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +158,7 @@ private slots:
         m_resultText.clear();
     }
     void cleanup() {
+        Clock::set({});
         m_window.reset();
         m_bank.reset();
     }
@@ -287,6 +292,86 @@ private slots:
         QCOMPARE(scoreRows(), QStringList());
         QCOMPARE(marked("ct"), QString());
         QVERIFY(m_window->practice()->pageReady());
+    }
+
+    // 今日复习: the questions answered wrong come back on their day as a page of their own,
+    // from every chapter; handing it in grades it as a page test, plans each answered
+    // question's next review and leaves an unanswered one due; with nothing due the
+    // candidate learns when the next review is.
+    void dailyReview() {
+        PracticeView& practice = *m_window->practice();
+        QPushButton* link = m_window->statusBar()->reviewLink();
+        Clock::set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        tick({"1", "3"});  // 1 right, 2 wrong, 3 blank
+        QVERIFY(gradePage());
+        open(3);
+        tick({"7"});  // 4 wrong
+        QVERIFY(gradePage());
+        open(4);
+        practice.page()->setValue(QStringLiteral("a5"), QStringLiteral("A"));  // right
+        practice.page()->setValue(QStringLiteral("a6"), QStringLiteral("A"));  // wrong
+        QVERIFY(gradePage());
+        QCOMPARE(link->text(), QStringLiteral("今日复习（0）"));  // due tomorrow
+
+        Clock::set(QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
+        m_window->refreshReviewCount();
+        QCOMPARE(link->text(), QStringLiteral("今日复习（3）"));
+        int built = practice.pagesBuilt();
+        link->click();
+        QTRY_COMPARE(practice.pagesBuilt(), built + 1);
+        QVERIFY(PageWait::idle(m_window.get()));
+        QCOMPARE(practice.viewMode(), ViewMode::Review);
+        QCOMPARE(practice.viewCaption(), QStringLiteral("今 日 复 习"));
+        QCOMPARE(practice.tree()->topLevelItemCount(), 1);
+        QCOMPARE(practice.tree()->topLevelItem(0)->text(0), QStringLiteral("今日复习：3 题"));
+        QCOMPARE(js("['fan1','fan2','fan4','a5','a6','a7'].map(i=>document.getElementById(i)"
+                    "?'+':'-').join('')"),
+                 QStringLiteral("-++-+-"));
+
+        // 2 right now, 4 left blank, 6 right.
+        tick({"4"});
+        practice.page()->setValue(QStringLiteral("a6"), QStringLiteral("B"));
+        m_prompts->planAnswer(true);
+        closeResultWhenFilled();
+        m_window->button(QStringLiteral("NewImage12"))->click();
+        QVERIFY(PageWait::idle(m_window.get()));
+        QVERIFY2(m_resultText.contains(QStringLiteral("A1型题\t1\t1")), qPrintable(m_resultText));
+        QVERIFY2(m_resultText.contains(QStringLiteral("X型题\t1\t0")), qPrintable(m_resultText));
+        QCOMPARE(m_bank->integer(QStringLiteral("select count(*) from study_page_test where"
+                                                " view='review' and chapter_id=0 and answered=2")),
+                 1);
+        QCOMPARE(link->text(), QStringLiteral("今日复习（1）"));
+        QSqlQuery due = m_bank->exec(
+            QStringLiteral("select question_id, due from study_review order by question_id"));
+        QStringList dues;
+        while (due.next())
+            dues << Bank::text(due, 0) + QLatin1Char('>') + Bank::text(due, 1);
+        QCOMPARE(dues.size(), 3);
+        QVERIFY2(dues.at(0) > QStringLiteral("2>2026-12-03") &&
+                     dues.at(2) > QStringLiteral("6>2026-12-03"),
+                 qPrintable(dues.join(' ')));
+        QCOMPARE(dues.at(1), QStringLiteral("4>2026-12-02"));
+
+        // Only the blank one is left; answered wrong, it comes back tomorrow.
+        built = practice.pagesBuilt();
+        link->click();
+        QTRY_COMPARE(practice.pagesBuilt(), built + 1);
+        QCOMPARE(practice.tree()->topLevelItem(0)->text(0), QStringLiteral("今日复习：1 题"));
+        tick({"8"});
+        QVERIFY(gradePage());
+        QCOMPARE(link->text(), QStringLiteral("今日复习（0）"));
+        m_prompts->clear();
+        built = practice.pagesBuilt();
+        link->click();
+        QVERIFY(PageWait::idle(m_window.get()));
+        QCOMPARE(practice.pagesBuilt(), built);
+        QCOMPARE(m_prompts->texts(),
+                 QStringList{"今天没有需要复习的试题。\n下一次复习在 2026年12月3日。"});
+
+        // 考试题库 leaves the review for the exercise set.
+        m_window->button(QStringLiteral("gjst"))->click();
+        QTRY_COMPARE(practice.viewCaption(), QStringLiteral("习 题 集"));
+        QVERIFY(practice.reviewQuestions().isEmpty());
     }
 
 private:

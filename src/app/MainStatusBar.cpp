@@ -39,10 +39,14 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QWidget(parent) {
     m_search = addLink(QStringLiteral("搜索试题"), "searchLink", QStringLiteral("Ctrl+F"));
     m_statistics = addLink(QStringLiteral("学习统计"), "statisticsLink",
                            QStringLiteral("练习与考试的记录、各章正确率和成绩曲线"));
+    m_review = addLink(QString(), "reviewLink",
+                       QStringLiteral("今天到期的错题复习：答错的试题按记忆规律安排复习的日子"));
+    setReviewCount(0);
     m_resume = addLink(QString(), "resumeLink", QStringLiteral("回到上次退出时阅读的章节和试题"));
     m_resume->hide();
     connect(m_search, &QPushButton::clicked, this, &MainStatusBar::searchRequested);
     connect(m_statistics, &QPushButton::clicked, this, &MainStatusBar::statisticsRequested);
+    connect(m_review, &QPushButton::clicked, this, &MainStatusBar::reviewRequested);
     connect(m_resume, &QPushButton::clicked, this, &MainStatusBar::lastPlaceRequested);
 }
 
@@ -69,6 +73,11 @@ void MainStatusBar::setQuestionCount(const QString& count) {
 
 void MainStatusBar::setDateTime(const QString& text) {
     m_panels[2]->setText(QStringLiteral("现在的日期和时间是： ") + text);
+}
+
+void MainStatusBar::setReviewCount(int due) {
+    m_reviewCount = due;
+    m_review->setText(QStringLiteral("今日复习（%1）").arg(due));
 }
 
 void MainStatusBar::setLastPlace(const ReadingPlace& place, const Bank& bank) {

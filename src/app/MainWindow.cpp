@@ -15,6 +15,7 @@
 #include "pages/PracticeView.h"
 #include "pages/PreviewBuilder.h"
 #include "pagetest/PageTestCommand.h"
+#include "record/ReviewRecord.h"
 #include "record/StatisticsWindow.h"
 #include "record/StudyStatistics.h"
 #include "search/SearchWindow.h"
@@ -108,11 +109,13 @@ void MainWindow::buildLayout() {
     connect(m_statusBar, &MainStatusBar::searchRequested, this, &MainWindow::openSearch);
     connect(m_statusBar, &MainStatusBar::statisticsRequested, this, &MainWindow::openStatistics);
     connect(m_statusBar, &MainStatusBar::lastPlaceRequested, this, &MainWindow::openLastPlace);
+    connect(m_statusBar, &MainStatusBar::reviewRequested, this, &MainWindow::openReview);
     outer->addWidget(client, 1);
 
     connect(m_practice, &PracticeView::pageBuilt, this, &MainWindow::pageBuilt);
     connect(m_practice, &PracticeView::pictureMissing, this, &MainWindow::reportMissingPictures);
     connect(m_practice, &PracticeView::submitRequested, m_pageTest, &PageTestCommand::submit);
+    connect(m_pageTest, &PageTestCommand::stored, this, &MainWindow::refreshReviewCount);
     connect(m_practice, &PracticeView::fullScreenRequested, this, &MainWindow::setFullScreen);
     connect(m_practice, &PracticeView::viewSwitchRequested, this, &MainWindow::enterCollectionView);
     connect(m_practice, &PracticeView::placeRead, this,
@@ -185,7 +188,7 @@ QList<QWidget*> MainWindow::tabStops() const {
     for (const PictureCatalogue::Button& row : PictureCatalogue::kPageBar)
         stops << button(QLatin1String(row.objectName));
     stops << m_practice->page()->view();
-    stops << m_statusBar->searchLink() << m_statusBar->statisticsLink()
+    stops << m_statusBar->searchLink() << m_statusBar->statisticsLink() << m_statusBar->reviewLink()
           << m_statusBar->resumeLink();
     return stops;
 }
@@ -230,6 +233,7 @@ void MainWindow::creationStep() {
     }
     // Where the candidate stopped last time, offered beside the designed start.
     m_statusBar->setLastPlace(ReadingPlace::load(DataFolder::path(kPlaceFile)), m_bank);
+    refreshReviewCount();
     // The update address is built once, from the subject key read above.
     m_services->prepareUpdateCheck(m_subjectKey);
     // The automatic check runs once, as soon as the event loop is idle after start.
@@ -321,6 +325,7 @@ void MainWindow::bankReplaced() {
         ViewMode::ExerciseSet);  // queued: the statistics below read the new bank at once
     m_search->bankReplaced();
     m_statusBar->checkLastPlace(m_bank);
+    refreshReviewCount();
     // The restored bank brings its own record.
     if (m_statistics->isVisible())
         m_statistics->present();
@@ -359,6 +364,42 @@ void MainWindow::openLastPlace() {
             m_practice->showQuestion(place.chapterId, place.questionId, false);
         }
     });
+}
+
+void MainWindow::openReview() {
+    m_practice->commands().post([this](CommandQueue::Done done) {
+        const QDate today = Clock::today();
+        const QList<int> due = ReviewRecord::dueQuestions(m_bank, today);
+        refreshReviewCount();
+        if (due.isEmpty()) {
+            QString text = QStringLiteral("今天没有需要复习的试题。");
+            if (const std::optional<QDate> next = ReviewRecord::nextReview(m_bank, today))
+                text += QStringLiteral("\n下一次复习在 %1。")
+                            .arg(next->toString(QStringLiteral("yyyy年M月d日")));
+            m_prompts.notice(text);
+            done();
+            return;
+        }
+        m_practice->showReview(due, std::move(done));
+    });
+}
+
+void MainWindow::refreshReviewCount() {
+    int due = 0;
+    try {
+        if (m_bank.isOpen())
+            due = ReviewRecord::dueCount(m_bank, Clock::today());
+    } catch (const BankError&) {
+        // A bank that cannot be read shows nothing due; opening the review tells why.
+    }
+    m_statusBar->setReviewCount(due);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    // Back from the exam room, or on another day: the count follows the record.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshReviewCount();
+    QWidget::changeEvent(event);
 }
 
 void MainWindow::openSearch() {

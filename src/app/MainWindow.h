@@ -67,6 +67,10 @@ public:
     StatisticsWindow* statisticsWindow() const { return m_statistics; }
     // 上次学到: the chapter and question where the candidate stopped last time, in its view.
     void openLastPlace();
+    // 今日复习: the review page of the questions due today, or why there is none.
+    void openReview();
+    // Reads the number of questions due today into the status bar.
+    void refreshReviewCount();
     MainStatusBar* statusBar() const { return m_statusBar; }
     SearchWindow* searchWindow() const { return m_search; }
 
@@ -96,6 +100,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 

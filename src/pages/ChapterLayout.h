@@ -68,4 +68,11 @@ public:
     // questions. An error of the bank itself throws BankError.
     static ChapterLayout read(const Bank& bank, int chapterId, ViewMode mode,
                               Detail detail = Detail::Everything);
+
+    // The given questions from any chapters as one page (the daily review): the question
+    // types in the order of their codes, a type's single questions under one heading, a case
+    // or shared-option group with only the given questions of it. Earlier questions in
+    // `questionIds` come first within a type. A question no longer in the bank is left out;
+    // one whose group cannot be laid out too, and `broken` says why. chapterId stays 0.
+    static ChapterLayout readQuestions(const Bank& bank, const QList<int>& questionIds);
 };

@@ -7,7 +7,14 @@
 #include "pages/Fragments.h"
 
 void ChapterPageBuilder::build(int chapterId, ViewMode mode, Page& page) {
-    const ChapterLayout layout = ChapterLayout::read(m_bank, chapterId, mode);
+    render(ChapterLayout::read(m_bank, chapterId, mode), page);
+}
+
+void ChapterPageBuilder::buildReview(const QList<int>& questionIds, Page& page) {
+    render(ChapterLayout::readQuestions(m_bank, questionIds), page);
+}
+
+void ChapterPageBuilder::render(const ChapterLayout& layout, Page& page) {
     bool caseHeadingWritten = false;
     bool sharedHeadingWritten = false;
     page.chapterId = layout.chapterId;
@@ -57,7 +64,8 @@ void ChapterPageBuilder::build(int chapterId, ViewMode mode, Page& page) {
         if (c == TypeCode::SharedOptions && group.headed)
             fragments << Fragments::rule();
     }
-    // The page shows what was laid out before the group it could not read.
+    // The page shows what was laid out (in a chapter, everything before the group it could
+    // not read).
     if (!layout.broken.isEmpty())
         throw BankError(layout.broken);
 }

@@ -3,7 +3,6 @@
 #include "bank/Bank.h"
 #include "bank/BankError.h"
 #include "core/CommandQueue.h"
-#include "pages/ChapterPageBuilder.h"
 #include "pages/CollectionMarks.h"
 #include "pages/FavouriteToggle.h"
 #include "pages/PageLink.h"
@@ -230,6 +229,16 @@ void PracticeView::buildTree() {
     m_tree->clear();
     m_items.clear();
     m_shownPosition = -1;
+    if (m_viewMode == ViewMode::Review) {
+        // The review is one page from every chapter: one entry, which shows it again.
+        m_nodeMap.clear();
+        auto* item = new QTreeWidgetItem(m_tree);
+        item->setText(0, QStringLiteral("今日复习：%1 题").arg(m_reviewQuestions.size()));
+        item->setData(0, Qt::UserRole, 0);
+        item->setToolTip(0, QStringLiteral("今天到期的错题，最久未复习的在前"));
+        m_items.append(item);
+        return;
+    }
     QString failure;
     try {
         m_chapterTree.build(m_bank, viewMode());
@@ -309,6 +318,22 @@ void PracticeView::treeClick() {
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item)
         return;
+    if (m_viewMode == ViewMode::Review) {
+        // The review page again, unanswered, with the questions it was opened with.
+        m_commands->post([this](CommandQueue::Done done) {
+            if (m_viewMode != ViewMode::Review || m_reviewQuestions.isEmpty()) {
+                done();
+                return;
+            }
+            m_pageReady = false;
+            showAnswerButtons();
+            buildReviewPage(m_reviewQuestions, [this, done] {
+                m_pageReady = true;
+                done();
+            });
+        });
+        return;
+    }
     // What was clicked is taken now; the page follows once the commands before it are
     // through, even when the tree has been built anew meanwhile.
     Click click;
@@ -349,16 +374,47 @@ void PracticeView::showAnswerButtons() {
 }
 
 void PracticeView::buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done) {
+    buildPage(
+        [this, chapterId, mode](ChapterPageBuilder::Page& page) {
+            ChapterPageBuilder(m_bank).build(chapterId, mode, page);
+        },
+        QStringLiteral("本章节只能显示到出错之前的试题。\n"), std::move(done));
+}
+
+void PracticeView::showReview(const QList<int>& questionIds, std::function<void()> done) {
+    prepareViewSwitch(ViewMode::Review);
+    m_reviewQuestions = questionIds;
+    prepareShow();
+    m_tree->setCurrentItem(itemAt(0));
+    m_shownPosition = 0;
+    m_shownAutomatically = false;
+    m_pageReady = false;
+    buildReviewPage(questionIds, [this, done] {
+        m_pageReady = true;
+        done();
+    });
+}
+
+void PracticeView::buildReviewPage(const QList<int>& questionIds, std::function<void()> done) {
+    buildPage(
+        [this, questionIds](ChapterPageBuilder::Page& page) {
+            ChapterPageBuilder(m_bank).buildReview(questionIds, page);
+        },
+        QStringLiteral("有的复习试题无法显示，其余的照常复习。\n"), std::move(done));
+}
+
+void PracticeView::buildPage(const std::function<void(ChapterPageBuilder::Page&)>& build,
+                             const QString& failureLead, std::function<void()> done) {
     // The host page loads while the bank is read.
     m_page->loadHostPage();
     ChapterPageBuilder::Page page;
     QString failure;
     try {
-        ChapterPageBuilder(m_bank).build(chapterId, mode, page);
+        build(page);
     } catch (const BankError& e) {
         // The page keeps what was built before the error, and the candidate learns why the
         // rest is missing once it is on screen.
-        failure = QStringLiteral("本章节只能显示到出错之前的试题。\n") + e.message();
+        failure = failureLead + e.message();
     }
     if (page.chapterId)
         m_currentChapterId = page.chapterId;
@@ -402,6 +458,7 @@ void PracticeView::pageUnresponsive() {
     // Content of the bank kept the page from answering. The page is gone: nothing of it may
     // be graded, and the next click in the tree builds a fresh one.
     m_currentChapterId = 0;
+    m_reviewQuestions.clear();
     m_shownPosition = -1;
     m_page->loadHostPage();
     m_prompts.notice(QStringLiteral(
@@ -410,7 +467,8 @@ void PracticeView::pageUnresponsive() {
 }
 
 bool PracticeView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_tree->viewport() && event->type() == QEvent::ToolTip && m_chapterTip) {
+    if (watched == m_tree->viewport() && event->type() == QEvent::ToolTip && m_chapterTip &&
+        m_viewMode != ViewMode::Review) {
         // A chapter's figures are read when its tooltip is asked for, never for the whole tree.
         auto* help = static_cast<QHelpEvent*>(event);
         QTreeWidgetItem* item = m_tree->itemAt(help->pos());
@@ -447,11 +505,13 @@ bool PracticeView::eventFilter(QObject* watched, QEvent* event) {
 void PracticeView::prepareViewSwitch(ViewMode mode) {
     const QString caption = mode == ViewMode::Favourites       ? kFavouritesCaption
                             : mode == ViewMode::WrongQuestions ? kWrongQuestionsCaption
+                            : mode == ViewMode::Review         ? kReviewCaption
                                                                : kExerciseSetCaption;
     m_viewMode = mode;
     // Until the new view shows a chapter there is none: nothing of the previous view stays
     // on screen to be graded under the new view's name.
     m_currentChapterId = 0;
+    m_reviewQuestions.clear();
     showAnswerButtons();
     if (m_anchorX != m_savedAnchorX)
         m_anchorX -= kTreeWidth;

@@ -2,6 +2,7 @@
 
 #include "core/CommandQueue.h"
 #include "core/ViewMode.h"
+#include "pages/ChapterPageBuilder.h"
 #include "pages/ChapterTree.h"
 #include "pages/PreviewBuilder.h"
 
@@ -52,6 +53,14 @@ public:
     bool showChapter(int chapterId);
     // What a chapter's tooltip in the tree adds to its name (its study figures).
     void setChapterTip(std::function<QString(int chapterId)> tip) { m_chapterTip = std::move(tip); }
+
+    // 今日复习: enters the review view and shows one page of the given questions (due today,
+    // most urgent first). Called as one of the view's commands.
+    void showReview(const QList<int>& questionIds, std::function<void()> done);
+    // The questions of the review page on display; empty when no review page is.
+    const QList<int>& reviewQuestions() const { return m_reviewQuestions; }
+    // A chapter page or a review page is on display: there is something to grade.
+    bool hasPage() const { return m_currentChapterId > 0 || !m_reviewQuestions.isEmpty(); }
 
     // View switches: beginViewSwitch() before the main window's show step (false: nothing
     // to switch to, the candidate was told), finishViewSwitch() after it.
@@ -130,6 +139,11 @@ private:
     };
     void openClick(const Click& click, CommandQueue::Done done);
     void buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done);
+    void buildReviewPage(const QList<int>& questionIds, std::function<void()> done);
+    // Loads the host page, fills it with what `build` makes (telling the candidate,
+    // after `failureLead`, why a part is missing) and calls `done` once it is on screen.
+    void buildPage(const std::function<void(ChapterPageBuilder::Page&)>& build,
+                   const QString& failureLead, std::function<void()> done);
     void pageUnresponsive();
     void readPlace();
     void reanswerNow();
@@ -145,6 +159,7 @@ private:
     QList<int> m_nodeMap;
     QList<QTreeWidgetItem*> m_items;  // tree items by position
     int m_currentChapterId = 0;
+    QList<int> m_reviewQuestions;  // the review page's questions, while it is on display
     bool m_pageReady = false;
     bool m_linkHandled = false;
     int m_anchorX = -80;  // where the hidden grading button lies; the view switches compare it

@@ -21,8 +21,15 @@ QStringList PageGrader::Plan::elementIds() const {
 }
 
 PageGrader::Plan PageGrader::plan(const Bank& bank, int chapterId, ViewMode mode) {
+    return planOf(ChapterLayout::read(bank, chapterId, mode), chapterId, mode);
+}
+
+PageGrader::Plan PageGrader::planReview(const Bank& bank, const QList<int>& questionIds) {
+    return planOf(ChapterLayout::readQuestions(bank, questionIds), 0, ViewMode::Review);
+}
+
+PageGrader::Plan PageGrader::planOf(const ChapterLayout& layout, int chapterId, ViewMode mode) {
     // The page's own layout: the groups and questions it shows, and no others.
-    const ChapterLayout layout = ChapterLayout::read(bank, chapterId, mode);
     Plan plan{chapterId, mode, {}};
     for (const ChapterLayout::Group& shown : layout.groups) {
         Group group;

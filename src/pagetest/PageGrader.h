@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Bank;
+class ChapterLayout;
 
 // Grades the practice page on display as a test: which questions the page holds, what the
 // candidate answered in it, which answers are right, and what a test leaves in the bank.
@@ -47,6 +48,8 @@ public:
     };
 
     static Plan plan(const Bank& bank, int chapterId, ViewMode mode);
+    // The daily review's page of the given questions.
+    static Plan planReview(const Bank& bank, const QList<int>& questionIds);
     // Compares every given answer, trimmed, with the stored one as exact text; an unanswered
     // question is wrong. An element the plan needs but the page lacks throws BankError: the
     // page no longer matches the bank.
@@ -57,4 +60,7 @@ public:
     // to the study record. Returns the questions this test newly put into the wrong-question
     // bank.
     static QList<int> store(Bank& bank, const Result& result);
+
+private:
+    static Plan planOf(const ChapterLayout& layout, int chapterId, ViewMode mode);
 };

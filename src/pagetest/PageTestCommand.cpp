@@ -18,7 +18,9 @@ void PageTestCommand::gradePage(
     m_practice.setPageReady(false);
     PageGrader::Plan plan;
     try {
-        plan = PageGrader::plan(m_bank, m_practice.currentChapterId(), m_practice.viewMode());
+        plan = m_practice.viewMode() == ViewMode::Review
+                   ? PageGrader::planReview(m_bank, m_practice.reviewQuestions())
+                   : PageGrader::plan(m_bank, m_practice.currentChapterId(), m_practice.viewMode());
     } catch (const BankError& e) {
         m_practice.setPageReady(true);
         m_prompts.error(e.message());
@@ -43,6 +45,7 @@ void PageTestCommand::gradePage(
                              for (int id : result.wrong)
                                  stems << QStringLiteral("fan%1").arg(id);
                              page->setColors(stems, QStringLiteral("red"));
+                             emit stored();
                              done(true, added);
                          } catch (const BankError& e) {
                              // Nothing of the test is stored; the page stays as the candidate left
@@ -56,7 +59,7 @@ void PageTestCommand::gradePage(
 
 void PageTestCommand::submit() {
     m_practice.commands().post([this](CommandQueue::Done done) {
-        if (m_practice.currentChapterId() == 0) {
+        if (!m_practice.hasPage()) {
             done();
             return;
         }

@@ -23,6 +23,10 @@ public:
     void gradePage(std::function<void(bool graded, const QList<int>& newlyWrong)> done);
     void setResultFillDelay(int ms) { m_resultFillDelay = ms; }
 
+signals:
+    // A graded test has been stored: the record and the daily review have changed.
+    void stored();
+
 private:
     void showResult(const QList<int>& newlyWrong);
 

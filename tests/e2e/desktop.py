@@ -733,6 +733,33 @@ class DesktopTest(unittest.TestCase):
         self.fail(f"could not type {text!r}: the field holds "
                   f"{field.queryText().getText(0, -1)!r}\n{self.describe()}")
 
+    def click_page_element(self, window_title, selector):
+        """A real click on an element of a window's page; returns the element's onclick text."""
+        found = self.wait(lambda: self.program.pages.find(
+            f"document.querySelector({selector!r}) != null"), 90,
+            f"a page with an element {selector}")
+        page = found[0]
+        script = ("(() => { const e = document.querySelector(%r);"
+                  " e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect();"
+                  " return [r.left, r.top, r.width, r.height, e.getAttribute('onclick')] })()"
+                  % selector)
+        # The position counts once it holds still: the scroll may still be under way.
+        previous = [None]
+
+        def settled():
+            box = self.program.pages.evaluate(page, script)
+            same = box == previous[0]
+            previous[0] = box
+            return box if same else None
+
+        left, top, width, height, onclick = self.wait(settled, 10,
+                                                      f"{selector} scrolled into view")
+        view = self.wait(lambda: self.a11y.web_view(window_title), 10,
+                         f'the browser view of "{window_title}" on the accessibility bus')
+        vx, vy, _, _ = extents(view)
+        self.desktop.click(int(vx + left + width / 2), int(vy + top + height / 2))
+        return onclick
+
     def click_button(self, window_title, name, timeout=30):
         """A real click on the centre of a shown button of a window."""
         button = self.wait(lambda: self.a11y.button(window_title, name), timeout,
