@@ -154,13 +154,13 @@ class KeyboardTest(ExamRoomDesktopTest):
         self.shot("keyboard-title-button-focus")
         # Round to the status bar's links (上次学到 is not shown at a first start), then the
         # page.
-        for name in ("学习统计", "搜索试题"):
+        for name in ("今日复习（0）", "学习统计", "搜索试题"):
             self.step("shift+Tab", MAIN_TITLE, name)
         self.desktop.key("shift+Tab")
         self.expect_page_focused("Shift+Tab from 搜索试题")
         # Forwards again through the status bar and from the title bar to the tree: the whole
         # row in reading order.
-        for name in ("搜索试题", "学习统计") + tuple(TITLE_BAR) + tuple(COMMAND_BAR):
+        for name in ("搜索试题", "学习统计", "今日复习（0）") + tuple(TITLE_BAR) + tuple(COMMAND_BAR):
             self.step("Tab", MAIN_TITLE, name)
         self.desktop.key("Tab")
         self.wait(self.tree_focused, 10, "the chapter tree focused after 使用帮助")
