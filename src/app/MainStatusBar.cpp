@@ -1,5 +1,6 @@
 #include "app/MainStatusBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,7 +8,7 @@
 namespace {
 constexpr int kHeight = 19;
 // A long chapter name is shortened in the link: the designed panels keep their room.
-constexpr int kPlaceNameLength = 10;
+constexpr int kPlaceNameLength = 8;
 
 const QString kServiceLine =
     QStringLiteral("客服热线：400-600-1717　　服务邮箱：kefu@mingtu-tiyuan.cn");
@@ -34,6 +35,9 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QWidget(parent) {
     m_panels[0]->setFixedWidth(255);
     m_panels[1]->setMinimumWidth(0);
     m_panels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The links take their room from the service line: what does not fit is cut at its end,
+    // so that the hotline stays whole, and the whole line is in the tooltip.
+    m_panels[1]->installEventFilter(this);
     m_panels[2]->setMinimumWidth(50);
 
     m_search = addLink(QStringLiteral("搜索试题"), "searchLink", QStringLiteral("Ctrl+F"));
@@ -60,11 +64,22 @@ QPushButton* MainStatusBar::addLink(const QString& text, const char* name, const
     link->setToolTip(tip);
     link->setStyleSheet(
         QStringLiteral("QPushButton { color: #00686f; font-size: 12px;"
-                       " border: none; padding: 0 6px; }"
+                       " border: none; padding: 0 4px; }"
                        "QPushButton:hover { text-decoration: underline; }"
                        "QPushButton:focus { border: 1px solid #00686f; }"));
     layout()->addWidget(link);
     return link;
+}
+
+bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panels[1] && event->type() == QEvent::Resize) {
+        QLabel* line = m_panels[1];
+        const QString shown = line->fontMetrics().elidedText(kServiceLine, Qt::ElideRight,
+                                                             line->contentsRect().width());
+        line->setText(shown);
+        line->setToolTip(shown == kServiceLine ? QString() : kServiceLine);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainStatusBar::setQuestionCount(const QString& count) {

@@ -40,6 +40,9 @@ signals:
     void reviewRequested();
     void lastPlaceRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPushButton* addLink(const QString& text, const char* name, const QString& tip);
 
