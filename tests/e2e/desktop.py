@@ -382,6 +382,16 @@ class Accessibility:
                     return button
         return None
 
+    def button_named_from(self, prefix):
+        """A shown push button of any window whose name begins with prefix (a link whose
+        caption carries a figure or a name), or None."""
+        for window in self.windows():
+            for acc in descendants(window):
+                if (acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                        (acc.name or "").startswith(prefix) and _showing(acc)):
+                    return acc
+        return None
+
     def web_view(self, window_title):
         """The browser view inside a window: the container of its web document."""
         for window in self.windows():

@@ -27,16 +27,7 @@ def read_place(folder):
 
 class ReadingPlaceTest(DesktopTest):
     def link(self):
-        app = self.a11y.application()
-        if app is None:
-            return None
-        for window in self.a11y.windows():
-            for acc in pyatspi.findAllDescendants(
-                    window, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and
-                    (a.name or "").startswith(LINK)):
-                if acc.getState().contains(pyatspi.STATE_SHOWING):
-                    return acc
-        return None
+        return self.a11y.button_named_from(LINK)
 
     def test_back_where_the_candidate_stopped(self):
         first = self.program.folder

@@ -21,13 +21,7 @@ KEEP_WRONG = "您是否把这次的错题放到错题题库中？"
 
 class ReviewTest(DesktopTest):
     def link(self):
-        for window in self.a11y.windows():
-            for acc in pyatspi.findAllDescendants(
-                    window, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and
-                    (a.name or "").startswith(LINK)):
-                if acc.getState().contains(pyatspi.STATE_SHOWING):
-                    return acc
-        return None
+        return self.a11y.button_named_from(LINK)
 
     def link_reads(self, text):
         link = self.link()
