@@ -110,6 +110,18 @@ std::optional<QDate> ReviewRecord::nextReview(const Bank& bank, QDate day) {
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+int ReviewRecord::scheduledCount(const Bank& bank) {
+    return bank.integer(
+        QStringLiteral("select count(*) from study_review r join question q on q.id=r.question_id"
+                       " where r.left_schedule=0"));
+}
+
+int ReviewRecord::leftCount(const Bank& bank) {
+    return bank.integer(
+        QStringLiteral("select count(*) from study_review r join question q on q.id=r.question_id"
+                       " where r.left_schedule<>0"));
+}
+
 void ReviewRecord::remove(Bank& bank, const QList<int>& questionIds) {
     if (questionIds.isEmpty())
         return;

@@ -31,6 +31,10 @@ public:
     static QList<int> dueQuestions(const Bank& bank, QDate day, int limit = kPageSize);
     // The first day after `day` with a review planned; none when nothing is scheduled.
     static std::optional<QDate> nextReview(const Bank& bank, QDate day);
+    // Questions in the review, still in the bank: those with a review planned, and those
+    // whose next review would fall after the exam date.
+    static int scheduledCount(const Bank& bank);
+    static int leftCount(const Bank& bank);
     // Takes questions out of the review.
     static void remove(Bank& bank, const QList<int>& questionIds);
 

@@ -4,18 +4,22 @@
 #include "bank/BankError.h"
 #include "bank/ExamSection.h"
 #include "core/Clock.h"
+#include "record/ReviewScheduler.h"
 #include "ui/Prompts.h"
 #include "ui/WindowPlacement.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -39,6 +44,12 @@ const QString StatisticsWindow::kNoExams =
     QStringLiteral("还没有考试记录，点“模拟考场”参加一次模拟考试，交卷后即可记录。");
 const QString StatisticsWindow::kNoAnswers =
     QStringLiteral("还没有答题记录，提交一页试题或交一次试卷后，这里按题型显示正确率。");
+const QString StatisticsWindow::kNoReviews =
+    QStringLiteral("还没有需要复习的试题：页面测试或模拟考试中答错的试题会自动加入今日复习。");
+const QString StatisticsWindow::kReviewsDone =
+    QStringLiteral("考试之前没有还要复习的试题了：答错过的试题，下一次复习都在考试日期之后。");
+const QString StatisticsWindow::kNoReviewsYet =
+    QStringLiteral("完成今日复习后，这里显示每周复习的正确率。");
 
 namespace {
 constexpr int kWidth = 980;
@@ -46,7 +57,7 @@ constexpr int kHeight = 640;
 constexpr int kSortRole = Qt::UserRole + 1;
 constexpr int kChapterRole = Qt::UserRole + 2;
 
-// The overview tiles: object name and caption.
+// The overview tiles of what was practised: object name and caption.
 struct Tile {
     const char* name;
     const char16_t* caption;
@@ -131,6 +142,49 @@ void placeBarLabels(QChart* chart, QAbstractSeries* series, const QList<qreal>& 
                              end.y() - box.height() / 2);
     }
 }
+
+// The same for upright bars: each label at its bar's top, inside where the bar is tall
+// enough for it, else just above it.
+void placeColumnLabels(QChart* chart, QAbstractSeries* series, const QList<QPointF>& tops,
+                       const QList<QGraphicsSimpleTextItem*>& labels) {
+    for (int i = 0; i < labels.size(); ++i) {
+        const qreal base = chart->mapToPosition(QPointF(tops.at(i).x(), 0), series).y();
+        const QPointF top = chart->mapToPosition(tops.at(i), series);
+        const QRectF box = labels.at(i)->boundingRect();
+        const bool inside = base - top.y() >= box.height() + 8;
+        labels.at(i)->setBrush(inside ? QColor(Qt::white) : kInk);
+        labels.at(i)->setPos(top.x() - box.width() / 2,
+                             inside ? top.y() + 3 : top.y() - box.height() - 2);
+    }
+}
+
+// A count axis from 0 with whole-number ticks, at most five (the chart is half a page high),
+// reaching at least `top`.
+QValueAxis* countAxis(int top, const QString& title) {
+    const int step = qMax(1, (top + 3) / 4);
+    const int ticks = qMax(1, (top + step - 1) / step);
+    auto* axis = new QValueAxis;
+    axis->setRange(0, step * ticks);
+    axis->setTickCount(ticks + 1);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTitleText(title);
+    return axis;
+}
+
+// What a chart page says while it has no data.
+QLabel* newEmptyLabel(const QString& text, QWidget* parent) {
+    auto* empty = new QLabel(text, parent);
+    empty->setObjectName(QStringLiteral("emptyState"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setWordWrap(true);
+    return empty;
+}
+
+QGraphicsSimpleTextItem* barLabel(const QString& text, QChart* chart) {
+    auto* label = new QGraphicsSimpleTextItem(text, chart);
+    label->setZValue(10);
+    return label;
+}
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(Bank& bank, Prompts& prompts, QWidget* owner)
@@ -147,7 +201,8 @@ StatisticsWindow::StatisticsWindow(Bank& bank, Prompts& prompts, QWidget* owner)
         "#StatisticsWindow { background: #f4f8f9; }"
         "QFrame#overviewTile { background: white; border: 1px solid #cfe0e3;"
         " border-radius: 6px; }"
-        "QLabel#overviewValue { color: #00686f; font-size: 24px; font-weight: bold; }"
+        "QLabel#overviewValue, QLabel#examDaysLeft { color: #00686f; font-size: 24px;"
+        " font-weight: bold; }"
         "QLabel#overviewCaption { color: #51656a; font-size: 13px; }"
         "QLabel#emptyState { color: #51656a; font-size: 15px; }"));
 
@@ -157,6 +212,7 @@ StatisticsWindow::StatisticsWindow(Bank& bank, Prompts& prompts, QWidget* owner)
     m_tabs->addTab(buildChartPage(0, kNoPageTests), QStringLiteral("测试正确率"));
     m_tabs->addTab(buildChartPage(1, kNoExams), QStringLiteral("考试成绩"));
     m_tabs->addTab(buildChartPage(2, kNoAnswers), QStringLiteral("题型正确率"));
+    m_tabs->addTab(buildReviewPage(), QStringLiteral("复习"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -174,27 +230,78 @@ StatisticsWindow* StatisticsWindow::openOver(Bank& bank, Prompts& prompts, QWidg
 
 QWidget* StatisticsWindow::buildOverview() {
     auto* strip = new QWidget(this);
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    auto* grid = new QGridLayout(strip);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(10);
+    int column = 0;
     for (const Tile& tile : kTiles) {
-        auto* frame = new QFrame(strip);
-        frame->setObjectName(QStringLiteral("overviewTile"));
-        auto* column = new QVBoxLayout(frame);
-        column->setContentsMargins(12, 8, 12, 8);
-        column->setSpacing(2);
-        auto* value = new QLabel(QStringLiteral("0"), frame);
-        value->setObjectName(QStringLiteral("overviewValue"));
-        auto* caption = new QLabel(QString::fromUtf16(tile.caption), frame);
-        caption->setObjectName(QStringLiteral("overviewCaption"));
-        column->addWidget(value);
-        column->addWidget(caption);
-        // The tile's name finds its figure (tests); a screen reader reads value and caption.
-        frame->setProperty("tile", QString::fromLatin1(tile.name));
-        m_overviewValues << value;
-        row->addWidget(frame, 1);
+        m_overviewValues << addTile(grid, 0, column++, 1, QString::fromLatin1(tile.name),
+                                    QString::fromUtf16(tile.caption));
     }
+    for (int i = 0; i < column; ++i)
+        grid->setColumnStretch(i, 1);
+
+    // The exam date is set where its days left are shown; the review's figures beside it.
+    QFrame* exam = nullptr;
+    m_examDaysLeft = addTile(grid, 1, 0, 3, QStringLiteral("examDaysLeft"), QString(), &exam);
+    m_examDaysLeft->setObjectName(QStringLiteral("examDaysLeft"));
+    auto* caption = new QLabel(QStringLiteral("考试日期"), exam);
+    caption->setObjectName(QStringLiteral("overviewCaption"));
+    m_examDateEdit = new QDateEdit(exam);
+    m_examDateEdit->setObjectName(QStringLiteral("examDateEdit"));
+    m_examDateEdit->setCalendarPopup(true);
+    m_examDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The day before today stands for no date: the control's lowest value reads "未设置".
+    m_examDateEdit->setSpecialValueText(QStringLiteral("未设置"));
+    m_examDateEdit->setAccessibleName(QStringLiteral("考试日期"));
+    m_examDateEdit->setToolTip(
+        QStringLiteral("复习计划安排在考试之前：下一次复习在考试之后的试题，不再安排复习"));
+    caption->setBuddy(m_examDateEdit);
+    connect(m_examDateEdit, &QDateEdit::dateChanged, this, [this](QDate date) {
+        saveExamDate(date >= Clock::today() ? std::optional<QDate>(date) : std::nullopt);
+    });
+    m_examDateClear = new QPushButton(QStringLiteral("清除"), exam);
+    m_examDateClear->setObjectName(QStringLiteral("examDateClear"));
+    m_examDateClear->setToolTip(QStringLiteral("不设考试日期，复习只按记忆规律安排"));
+    connect(m_examDateClear, &QPushButton::clicked, this, [this] { saveExamDate(std::nullopt); });
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(8);
+    dateRow->addWidget(caption);
+    dateRow->addWidget(m_examDateEdit);
+    dateRow->addWidget(m_examDateClear);
+    dateRow->addStretch(1);
+    static_cast<QVBoxLayout*>(exam->layout())->addLayout(dateRow);
+
+    m_dueValue = addTile(grid, 1, 3, 1, QStringLiteral("overviewDue"), QStringLiteral("今日复习"));
+    m_dueValue->setToolTip(QStringLiteral("今天要复习的试题，包括以前到期还没有复习的"));
+    m_inReviewValue =
+        addTile(grid, 1, 4, 1, QStringLiteral("overviewInReview"), QStringLiteral("复习中"));
+    m_inReviewValue->setToolTip(QStringLiteral("答错过、还安排着复习的试题"));
     return strip;
+}
+
+QLabel* StatisticsWindow::addTile(QGridLayout* grid, int row, int column, int span,
+                                  const QString& name, const QString& caption, QFrame** frame) {
+    auto* tile = new QFrame(grid->parentWidget());
+    tile->setObjectName(QStringLiteral("overviewTile"));
+    auto* layout = new QVBoxLayout(tile);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(2);
+    auto* value = new QLabel(QStringLiteral("0"), tile);
+    value->setObjectName(QStringLiteral("overviewValue"));
+    layout->addWidget(value);
+    if (!caption.isEmpty()) {
+        auto* text = new QLabel(caption, tile);
+        text->setObjectName(QStringLiteral("overviewCaption"));
+        layout->addWidget(text);
+    }
+    // The tile's name finds its figure (tests); a screen reader reads value and caption.
+    tile->setProperty("tile", name);
+    grid->addWidget(tile, row, column, 1, span);
+    m_tileValues << value;
+    if (frame)
+        *frame = tile;
+    return value;
 }
 
 QWidget* StatisticsWindow::buildChapterPage() {
@@ -249,17 +356,35 @@ QWidget* StatisticsWindow::buildChapterPage() {
 
 QWidget* StatisticsWindow::buildChartPage(int index, const QString& emptyText) {
     auto* stack = new QStackedWidget(this);
-    auto* empty = new QLabel(emptyText, stack);
-    empty->setObjectName(QStringLiteral("emptyState"));
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setWordWrap(true);
-    m_charts[index] = new QChartView(stack);
-    m_charts[index]->setRenderHint(QPainter::Antialiasing);
-    setChart(index, newChart());
-    stack->addWidget(empty);
+    stack->addWidget(newEmptyLabel(emptyText, stack));
+    newChartView(index, stack);
     stack->addWidget(m_charts[index]);
     m_chartStacks[index] = stack;
     return stack;
+}
+
+QWidget* StatisticsWindow::buildReviewPage() {
+    auto* stack = new QStackedWidget(this);
+    m_noReviews = newEmptyLabel(kNoReviews, stack);
+    auto* page = new QWidget(stack);
+    newChartView(3, page);
+    QWidget* retention = buildChartPage(4, kNoReviewsYet);
+    // The forecast spans the page: 30 days need the width.
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_charts[3], 1);
+    layout->addWidget(retention, 1);
+    stack->addWidget(m_noReviews);
+    stack->addWidget(page);
+    m_chartStacks[3] = stack;
+    return stack;
+}
+
+void StatisticsWindow::newChartView(int index, QWidget* parent) {
+    m_charts[index] = new QChartView(parent);
+    m_charts[index]->setRenderHint(QPainter::Antialiasing);
+    setChart(index, newChart());
 }
 
 void StatisticsWindow::setChapterOpener(std::function<void(int)> opener) {
@@ -279,7 +404,7 @@ QWidget* StatisticsWindow::chartPage(int index) const {
 }
 
 QString StatisticsWindow::overviewText(const QString& objectName) const {
-    for (QLabel* value : m_overviewValues)
+    for (QLabel* value : m_tileValues)
         if (value->parentWidget()->property("tile").toString() == objectName)
             return value->text();
     return {};
@@ -327,6 +452,8 @@ void StatisticsWindow::refresh() {
     fillPageTestChart(StudyStatistics::pageTestDays(m_bank));
     fillExamChart(StudyStatistics::exams(m_bank));
     fillTypeChart(StudyStatistics::types(m_bank));
+    fillExamDate();
+    fillReview();
 }
 
 void StatisticsWindow::fillOverview() {
@@ -341,7 +468,7 @@ void StatisticsWindow::fillOverview() {
         QStringLiteral("%1 天").arg(o.days),
         QStringLiteral("%1 题").arg(o.wrongBook),
     };
-    for (int i = 0; i < m_overviewValues.size(); ++i)
+    for (int i = 0; i < int(std::size(values)); ++i)
         m_overviewValues[i]->setText(values[i]);
     m_overviewValues[1]->setToolTip(
         o.unanswered > 0
@@ -563,6 +690,207 @@ void StatisticsWindow::fillTypeChart(const QList<StudyStatistics::TypeRow>& type
     }
     setChart(2, chart);
     m_chartStacks[2]->setCurrentIndex(types.isEmpty() ? 0 : 1);
+}
+
+QString StatisticsWindow::daysLeftText(std::optional<QDate> examDate, QDate today) {
+    if (!examDate)
+        return QStringLiteral("未设置考试日期");
+    const qint64 days = today.daysTo(*examDate);
+    return days <= 0 ? QStringLiteral("今天考试") : QStringLiteral("还有 %1 天").arg(days);
+}
+
+void StatisticsWindow::fillExamDate() {
+    m_examDate = ReviewRecord::examDate(m_bank, Clock::today());
+    showExamDate();
+}
+
+void StatisticsWindow::showExamDate() {
+    const QDate today = Clock::today();
+    const QDate none = today.addDays(-1);
+    // Shown, not chosen: nothing is saved while the control follows the record.
+    const QSignalBlocker quiet(m_examDateEdit);
+    if (m_examDateEdit->minimumDate() != none)
+        m_examDateEdit->setMinimumDate(none);
+    // The same date set again would move the cursor of a candidate typing in the control.
+    const QDate shown = m_examDate.value_or(none);
+    if (m_examDateEdit->date() != shown)
+        m_examDateEdit->setDate(shown);
+    m_examDateClear->setEnabled(m_examDate.has_value());
+    m_examDaysLeft->setText(daysLeftText(m_examDate, today));
+    m_examDaysLeft->setToolTip(
+        m_examDate ? QStringLiteral("考试日期：%1").arg(m_examDate->toString(Qt::ISODate))
+                   : QStringLiteral("在下面设置考试日期，复习计划就安排在考试之前"));
+}
+
+void StatisticsWindow::saveExamDate(std::optional<QDate> date) {
+    if (date == m_examDate) {
+        showExamDate();
+        return;
+    }
+    try {
+        ReviewRecord::setExamDate(m_bank, date);
+    } catch (const BankError& e) {
+        m_prompts.error(QStringLiteral("考试日期没有保存：%1").arg(e.message()));
+        showExamDate();
+        return;
+    }
+    // The days left, and every question's next review, follow the new date.
+    try {
+        refresh();
+    } catch (const BankError& e) {
+        m_prompts.error(e.message());
+    }
+}
+
+void StatisticsWindow::fillReview() {
+    m_reviewDay = Clock::today();
+    const int due = ReviewRecord::dueCount(m_bank, m_reviewDay);
+    const int scheduled = ReviewRecord::scheduledCount(m_bank);
+    m_overdue = ReviewRecord::dueCount(m_bank, m_reviewDay.addDays(-1));
+    m_forecast = ReviewRecord::forecast(m_bank, m_reviewDay, kForecastDays);
+    m_weeks = ReviewRecord::weeklyRetention(m_bank);
+    if (m_weeks.size() > kRetentionWeeks)
+        m_weeks = m_weeks.mid(m_weeks.size() - kRetentionWeeks);
+    m_dueValue->setText(QStringLiteral("%1 题").arg(due));
+    m_inReviewValue->setText(QStringLiteral("%1 题").arg(scheduled));
+    fillForecastChart();
+    fillRetentionChart();
+    m_noReviews->setText(scheduled == 0 && ReviewRecord::leftCount(m_bank) > 0 ? kReviewsDone
+                                                                               : kNoReviews);
+    m_chartStacks[3]->setCurrentIndex(scheduled > 0 ? 1 : 0);
+}
+
+void StatisticsWindow::fillForecastChart() {
+    QChart* chart = newChart();
+    auto* set = new QBarSet(QStringLiteral("要复习的试题"));
+    set->setColor(kTeal);
+    QStringList days;
+    QList<QPointF> tops;
+    QList<QGraphicsSimpleTextItem*> labels;
+    int top = 0;
+    for (int i = 0; i < m_forecast.size(); ++i) {
+        const int count = m_forecast.at(i);
+        *set << count;
+        days << (i == 0 ? QStringLiteral("今天")
+                        : m_reviewDay.addDays(i).toString(QStringLiteral("M-d")));
+        top = qMax(top, count);
+        // A day without reviews keeps a clean axis: no "0" over it.
+        if (count > 0) {
+            tops << QPointF(i, count);
+            labels << barLabel(QString::number(count), chart);
+        }
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.7);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(days);
+    x->setLabelsAngle(-90);
+    QValueAxis* y = countAxis(top, QStringLiteral("题数"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->hide();
+    chart->setTitle(m_examDate ? QStringLiteral("未来 %1 天每天要复习的试题（%2考试）")
+                                     .arg(kForecastDays)
+                                     .arg(m_examDate->toString(QStringLiteral("M月d日")))
+                               : QStringLiteral("未来 %1 天每天要复习的试题").arg(kForecastDays));
+    connect(chart, &QChart::plotAreaChanged, chart,
+            [chart, series, tops, labels] { placeColumnLabels(chart, series, tops, labels); });
+    connect(series, &QBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
+        const QString tip = forecastTip(index);
+        if (state && !tip.isEmpty())
+            QToolTip::showText(QCursor::pos(), tip);
+    });
+    setChart(3, chart);
+}
+
+QString StatisticsWindow::forecastTip(int index) const {
+    if (index < 0 || index >= m_forecast.size())
+        return {};
+    const int count = m_forecast.at(index);
+    if (index == 0)
+        return m_overdue > 0 ? QStringLiteral("今天：要复习 %1 题，其中 %2 题是以前到期没有复习的")
+                                   .arg(count)
+                                   .arg(m_overdue)
+                             : QStringLiteral("今天：要复习 %1 题").arg(count);
+    return QStringLiteral("%1：要复习 %2 题")
+        .arg(m_reviewDay.addDays(index).toString(Qt::ISODate))
+        .arg(count);
+}
+
+void StatisticsWindow::fillRetentionChart() {
+    QChart* chart = newChart();
+    if (!m_weeks.isEmpty()) {
+        auto* set = new QBarSet(QStringLiteral("每周复习的正确率"));
+        set->setColor(kTeal);
+        QStringList weeks;
+        QList<QPointF> tops;
+        QList<QGraphicsSimpleTextItem*> labels;
+        for (int i = 0; i < m_weeks.size(); ++i) {
+            const ReviewRecord::Week& week = m_weeks.at(i);
+            const int percent = qMax(0, StudyStatistics::accuracy(week.reviews, week.correct));
+            // A week of wrong answers only keeps a stub of a bar: no bar would read as no
+            // reviews.
+            tops << QPointF(i, qMax(kBarStub, qreal(percent)));
+            *set << tops.last().y();
+            weeks << week.monday.toString(QStringLiteral("M-d")) + QStringLiteral("起");
+            labels << barLabel(QString::number(percent) + QLatin1Char('%'), chart);
+        }
+        auto* series = new QBarSeries;
+        series->append(set);
+        series->setBarWidth(0.6);
+        chart->addSeries(series);
+        // What the plan aims at: a week above the line was reviewed more often than needed,
+        // one below it too rarely.
+        const int aim = qRound(ReviewScheduler().retention() * 100);
+        auto* target = new QLineSeries;
+        QPen pen(kInk);
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(1);
+        target->setPen(pen);
+        target->append(-0.5, aim);
+        target->append(m_weeks.size() - 0.5, aim);
+        chart->addSeries(target);
+        auto* x = new QBarCategoryAxis;
+        x->append(weeks);
+        QValueAxis* y = percentAxis(QStringLiteral("正确率"));
+        // Half the page high: three ticks keep their labels whole.
+        y->setTickCount(3);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (QAbstractSeries* shown :
+             {static_cast<QAbstractSeries*>(series), static_cast<QAbstractSeries*>(target)}) {
+            shown->attachAxis(x);
+            shown->attachAxis(y);
+        }
+        chart->legend()->hide();
+        chart->setTitle(
+            QStringLiteral("每周复习的正确率（复习时答对的比例；虚线为复习计划的目标 %1%）")
+                .arg(aim));
+        connect(chart, &QChart::plotAreaChanged, chart,
+                [chart, series, tops, labels] { placeColumnLabels(chart, series, tops, labels); });
+        connect(series, &QBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
+            const QString tip = retentionTip(index);
+            if (state && !tip.isEmpty())
+                QToolTip::showText(QCursor::pos(), tip);
+        });
+    }
+    setChart(4, chart);
+    m_chartStacks[4]->setCurrentIndex(m_weeks.isEmpty() ? 0 : 1);
+}
+
+QString StatisticsWindow::retentionTip(int index) const {
+    if (index < 0 || index >= m_weeks.size())
+        return {};
+    const ReviewRecord::Week& week = m_weeks.at(index);
+    return QStringLiteral("%1起的一周：复习 %2 次，答对 %3 次（%4）")
+        .arg(week.monday.toString(Qt::ISODate))
+        .arg(week.reviews)
+        .arg(week.correct)
+        .arg(StudyStatistics::accuracyText(week.reviews, week.correct));
 }
 
 bool StatisticsWindow::exportChapters() {
