@@ -250,6 +250,9 @@ QWidget* StatisticsWindow::buildOverview() {
     m_examDateEdit = new QDateEdit(exam);
     m_examDateEdit->setObjectName(QStringLiteral("examDateEdit"));
     m_examDateEdit->setCalendarPopup(true);
+    // A date typed by hand is saved once, when the candidate leaves the field or presses
+    // Enter; a day picked in the calendar at once.
+    m_examDateEdit->setKeyboardTracking(false);
     m_examDateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // The day before today stands for no date: the control's lowest value reads "未设置".
     m_examDateEdit->setSpecialValueText(QStringLiteral("未设置"));
