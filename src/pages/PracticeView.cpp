@@ -321,16 +321,10 @@ void PracticeView::treeClick() {
     if (m_viewMode == ViewMode::Review) {
         // The review page again, unanswered, with the questions it was opened with.
         m_commands->post([this](CommandQueue::Done done) {
-            if (m_viewMode != ViewMode::Review || m_reviewQuestions.isEmpty()) {
+            if (m_viewMode == ViewMode::Review && !m_reviewQuestions.isEmpty())
+                buildReviewPage(std::move(done));
+            else
                 done();
-                return;
-            }
-            m_pageReady = false;
-            showAnswerButtons();
-            buildReviewPage(m_reviewQuestions, [this, done] {
-                m_pageReady = true;
-                done();
-            });
         });
         return;
     }
@@ -388,19 +382,22 @@ void PracticeView::showReview(const QList<int>& questionIds, std::function<void(
     m_tree->setCurrentItem(itemAt(0));
     m_shownPosition = 0;
     m_shownAutomatically = false;
-    m_pageReady = false;
-    buildReviewPage(questionIds, [this, done] {
-        m_pageReady = true;
-        done();
-    });
+    buildReviewPage(std::move(done));
 }
 
-void PracticeView::buildReviewPage(const QList<int>& questionIds, std::function<void()> done) {
+void PracticeView::buildReviewPage(std::function<void()> done) {
+    m_pageReady = false;
+    showAnswerButtons();
+    const QList<int> questions = m_reviewQuestions;
     buildPage(
-        [this, questionIds](ChapterPageBuilder::Page& page) {
-            ChapterPageBuilder(m_bank).buildReview(questionIds, page);
+        [this, questions](ChapterPageBuilder::Page& page) {
+            ChapterPageBuilder(m_bank).buildReview(questions, page);
         },
-        QStringLiteral("有的复习试题无法显示，其余的照常复习。\n"), std::move(done));
+        QStringLiteral("有的复习试题无法显示，其余的照常复习。\n"),
+        [this, done] {
+            m_pageReady = true;
+            done();
+        });
 }
 
 void PracticeView::buildPage(const std::function<void(ChapterPageBuilder::Page&)>& build,

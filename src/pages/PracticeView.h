@@ -139,7 +139,8 @@ private:
     };
     void openClick(const Click& click, CommandQueue::Done done);
     void buildChapterPage(int chapterId, ViewMode mode, std::function<void()> done);
-    void buildReviewPage(const QList<int>& questionIds, std::function<void()> done);
+    // The review page of m_reviewQuestions, unanswered; ready for links once on screen.
+    void buildReviewPage(std::function<void()> done);
     // Loads the host page, fills it with what `build` makes (telling the candidate,
     // after `failureLead`, why a part is missing) and calls `done` once it is on screen.
     void buildPage(const std::function<void(ChapterPageBuilder::Page&)>& build,
