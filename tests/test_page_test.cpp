@@ -302,6 +302,14 @@ private slots:
         PracticeView& practice = *m_window->practice();
         QPushButton* link = m_window->statusBar()->reviewLink();
         Clock::set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        link->click();  // nothing in the review yet: how questions get there
+        QVERIFY(PageWait::idle(m_window.get()));
+        QCOMPARE(
+            m_prompts->texts(),
+            QStringList{"今天没有需要复习的试题。\n页面测试或模拟考试中答错的试题，会从第二天起"
+                        "按记忆规律安排在这里复习。"});
+        QCOMPARE(practice.pagesBuilt(), 1);
+        m_prompts->clear();
         tick({"1", "3"});  // 1 right, 2 wrong, 3 blank
         QVERIFY(gradePage());
         open(3);

@@ -376,6 +376,10 @@ void MainWindow::openReview() {
             if (const std::optional<QDate> next = ReviewRecord::nextReview(m_bank, today))
                 text += QStringLiteral("\n下一次复习在 %1。")
                             .arg(next->toString(QStringLiteral("yyyy年M月d日")));
+            else
+                text += QStringLiteral(
+                    "\n页面测试或模拟考试中答错的试题，会从第二天起"
+                    "按记忆规律安排在这里复习。");
             m_prompts.notice(text);
             done();
             return;
