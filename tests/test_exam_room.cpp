@@ -112,16 +112,15 @@ private:
                           .section(';', 0, 0)
                     : QString();
     }
-    // Clicks an input as the candidate does, with the mouse, and waits until the room has
-    // heard of the change.
-    void click(const QString& id) {
+    // Clicks with the mouse, as the candidate does, the middle of what `rect` (a script
+    // yielding a rectangle of the page) finds, and waits until the room has heard of the
+    // change.
+    void clickRect(const QString& rect) {
         QSignalSpy changes(m_room->page(), &BrowserPage::inputsChanged);
         const QStringList xy =
-            js(QStringLiteral(
-                   "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
-                   "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
-                   "Math.round(r.top+r.height/2);})()")
-                   .arg(id))
+            js(QStringLiteral("(function(){var r=(%1);return Math.round(r.left+r.width/2)+','+"
+                              "Math.round(r.top+r.height/2);})()")
+                   .arg(rect))
                 .split(',');
         QVERIFY(xy.size() == 2);
         QWidget* target = m_room->page()->view()->focusProxy();
@@ -129,23 +128,19 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
         QTRY_COMPARE(changes.size(), 1);
     }
-    // Clicks the text of an option ("B:乙") with the mouse, as the candidate may instead of
-    // its box, and waits until the room has heard of the change.
+    // An input's box.
+    void click(const QString& id) {
+        clickRect(QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                 "e.scrollIntoView();return e.getBoundingClientRect();})()")
+                      .arg(id));
+    }
+    // The text of an option ("B:乙"), as the candidate may click instead of its box.
     void clickText(const QString& id) {
-        QSignalSpy changes(m_room->page(), &BrowserPage::inputsChanged);
-        const QStringList xy =
-            js(QStringLiteral(
-                   "(function(){var e=document.getElementById('%1');e.scrollIntoView();"
-                   "var t=document.createRange();t.selectNodeContents(e.nextSibling);"
-                   "var r=t.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
-                   "Math.round(r.top+r.height/2);})()")
-                   .arg(id))
-                .split(',');
-        QVERIFY(xy.size() == 2);
-        QWidget* target = m_room->page()->view()->focusProxy();
-        QVERIFY(target);
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(xy[0].toInt(), xy[1].toInt()));
-        QTRY_COMPARE(changes.size(), 1);
+        clickRect(QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                 "e.scrollIntoView();var t=document.createRange();"
+                                 "t.selectNodeContents(e.nextSibling);"
+                                 "return t.getBoundingClientRect();})()")
+                      .arg(id));
     }
     // Chooses a drop-down's letter from the keyboard, as the candidate may.
     void choose(const QString& id, char letter) {

@@ -91,7 +91,6 @@ void MainStatusBar::setDateTime(const QString& text) {
 }
 
 void MainStatusBar::setReviewCount(int due) {
-    m_reviewCount = due;
     m_review->setText(QStringLiteral("今日复习（%1）").arg(due));
 }
 

@@ -27,7 +27,6 @@ public:
     bool checkLastPlace(const Bank& bank);
     // The questions due for review today.
     void setReviewCount(int due);
-    int reviewCount() const { return m_reviewCount; }
 
     QPushButton* searchLink() const { return m_search; }
     QPushButton* statisticsLink() const { return m_statistics; }
@@ -51,6 +50,5 @@ private:
     QPushButton* m_statistics;
     QPushButton* m_review;
     QPushButton* m_resume;
-    int m_reviewCount = 0;
     ReadingPlace m_lastPlace;
 };

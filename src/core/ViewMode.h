@@ -15,13 +15,25 @@ inline const QString kExerciseSetCaption = QStringLiteral("习 题 集");
 inline const QString kStartCaption = QStringLiteral("高 级 试 题");
 inline const QString kReviewCaption = QStringLiteral("今 日 复 习");
 
+// The caption the panel shows for a view.
+inline QString viewModeCaption(ViewMode mode) {
+    switch (mode) {
+        case ViewMode::Favourites:
+            return kFavouritesCaption;
+        case ViewMode::WrongQuestions:
+            return kWrongQuestionsCaption;
+        case ViewMode::Review:
+            return kReviewCaption;
+        case ViewMode::ExerciseSet:
+            break;
+    }
+    return kExerciseSetCaption;
+}
+
 inline ViewMode viewModeFromCaption(const QString& caption) {
-    if (caption == kFavouritesCaption)
-        return ViewMode::Favourites;
-    if (caption == kWrongQuestionsCaption)
-        return ViewMode::WrongQuestions;
-    if (caption == kReviewCaption)
-        return ViewMode::Review;
+    for (ViewMode mode : {ViewMode::Favourites, ViewMode::WrongQuestions, ViewMode::Review})
+        if (caption == viewModeCaption(mode))
+            return mode;
     return ViewMode::ExerciseSet;
 }
 

@@ -500,10 +500,7 @@ bool PracticeView::eventFilter(QObject* watched, QEvent* event) {
 // What every view switch does before the tree is built anew: the page toolbar and the left
 // panel back in place, the hidden grading button's anchor, and the view's name.
 void PracticeView::prepareViewSwitch(ViewMode mode) {
-    const QString caption = mode == ViewMode::Favourites       ? kFavouritesCaption
-                            : mode == ViewMode::WrongQuestions ? kWrongQuestionsCaption
-                            : mode == ViewMode::Review         ? kReviewCaption
-                                                               : kExerciseSetCaption;
+    const QString caption = viewModeCaption(mode);
     m_viewMode = mode;
     // Until the new view shows a chapter there is none: nothing of the previous view stays
     // on screen to be graded under the new view's name.
