@@ -91,14 +91,17 @@ class ReviewTest(DesktopTest):
         self.a11y = self.program.accessibility
         self.wait_window(MAIN_TITLE, 90)
         link = self.wait(lambda: self.link_reads(LINK + "2）"), 90, "the link 今日复习（2）")
-        self.wait(lambda: self.program.pages.find(
-            "document.querySelector('input[name=corvalectfk]') != null"), 90,
-            "the first chapter page")
         self.desktop.screenshot("review-link")
+        # Clicked twice in a hurry, while the first chapter page may still be under way: the
+        # clicks wait their turn and the review page is what stays.
         x, y = centre(link)
+        self.desktop.click(x, y)
+        time.sleep(0.05)
         self.desktop.click(x, y)
         self.wait(lambda: self.stems() == first[:2], 60,
                   f"the review page with questions {first[:2]}")
+        self.check([w.name for w in self.a11y.windows()] == [MAIN_TITLE],
+                   "no message after the hurried clicks")
         self.wait(lambda: self.a11y.find(self.a11y.window_holding(
             MAIN_TITLE, pyatspi.ROLE_PUSH_BUTTON, "人机对话"), pyatspi.ROLE_LABEL, "今 日 复 习"),
             10, "the caption 今 日 复 习")
